@@ -1,0 +1,1 @@
+namespace tess { int AppPlaceholder() { return 0; } }

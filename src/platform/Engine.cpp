@@ -1,0 +1,467 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace tess {
+namespace {
+
+struct TaskEntry {
+    Task::Handle handle;
+    Ref<Component> owner;
+};
+
+struct State {
+    std::vector<std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene> store;
+    std::vector<Ref<Object>> pendingDestroy;
+    std::vector<TaskEntry> tasks;
+    std::map<std::string, std::function<void(Scene&)>> sceneBuilders;
+    std::map<std::string, std::function<Object*()>> templateBuilders;
+    std::map<std::string, Ref<Object>> templates;
+    std::vector<std::pair<HookPhase, std::function<void()>>> hooks;
+    std::string pendingScene;
+    bool scenePending = false;
+    int suspend = 0;
+    int storeBuild = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void DestroyTasks(std::vector<TaskEntry>& tasks) {
+    for (auto& t : tasks)
+        if (t.handle) t.handle.destroy();
+    tasks.clear();
+}
+
+// Remaps handles that point into the cloned subtree to their copies.
+class RemapVisitor : public FieldVisitor {
+  public:
+    explicit RemapVisitor(const std::unordered_map<const void*, void*>& m) : map_(m) {}
+    void Field(const char*, int32_t&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, bool&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, Vec2&) override {}
+    void Field(const char*, Vec3&) override {}
+    void Field(const char*, Rect&) override {}
+    void Field(const char*, Texture*&) override {}
+    void Field(const char*, Material*&) override {}
+    void Field(const char*, std::vector<int32_t>&) override {}
+    void Field(const char*, std::vector<bool>&) override {}
+    void Field(const char*, std::vector<Texture*>&) override {}
+    void Field(const char*, RefBase& r) override {
+        if (Object* o = r.RawObject()) {
+            auto it = map_.find(o);
+            if (it != map_.end()) r.ResetToObject(static_cast<Object*>(it->second));
+        } else if (Component* c = r.RawComponent()) {
+            auto it = map_.find(c);
+            if (it != map_.end()) r.ResetToComponent(static_cast<Component*>(it->second));
+        }
+    }
+    void RefList(const char*, size_t n, const std::function<RefBase&(size_t)>& at) override {
+        for (size_t i = 0; i < n; ++i)
+            Field("", at(i));
+    }
+    void Record(const char*, bool present, const std::function<void(FieldVisitor&)>& f) override {
+        if (present) f(*this);
+    }
+
+  private:
+    const std::unordered_map<const void*, void*>& map_;
+};
+
+std::unique_ptr<Object> CopyTree(const Object* src, std::unordered_map<const void*, void*>& map,
+                                 std::vector<Component*>& copies) {
+    auto obj = std::make_unique<Object>(src->name);
+    map[src] = obj.get();
+    obj->layer = src->layer;
+    obj->localPosition = src->localPosition;
+    obj->localRotation = src->localRotation;
+    obj->localScale = src->localScale;
+    for (auto& c : src->Components()) {
+        auto copy = c->CloneComponent();
+        map[c.get()] = copy.get();
+        copies.push_back(copy.get());
+        obj->AddComponentPtr(std::move(copy)); // lifecycle is suspended during the copy
+    }
+    return obj;
+}
+
+void CollectComponents(Object* o, std::vector<Ref<Component>>& out) {
+    if (!o->activeInHierarchy()) return;
+    for (auto& c : o->Components())
+        if (c->enabled) out.emplace_back(c.get());
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        CollectComponents(o->Child(i), out);
+}
+
+bool Runnable(const Ref<Component>& r) {
+    Component* c = r.Get();
+    return c && c->enabled && c->object()->activeInHierarchy();
+}
+
+} // namespace
+
+void Wait::await_suspend(Task::Handle h) const noexcept {
+    h.promise().wakeTime = Time::time + (seconds > 0 ? seconds : 0);
+    h.promise().wakeFrame = Time::frameCount + 1;
+}
+
+void Engine::Reset() {
+    State& s = S();
+    DestroyTasks(s.tasks);
+    s.pendingDestroy.clear();
+    s.scenes.clear();
+    s.store.reset();
+    s.templates.clear();
+    s.scenePending = false;
+    s.suspend = 0;
+    s.storeBuild = 0;
+    Time::deltaTime = 0;
+    Time::time = 0;
+    Time::frameCount = 0;
+}
+
+Scene& Engine::ActiveScene() {
+    State& s = S();
+    if (s.scenes.empty()) s.scenes.push_back(std::make_unique<Scene>("Untitled"));
+    return *s.scenes.front();
+}
+
+Scene& Engine::StoreScene() {
+    State& s = S();
+    if (!s.store) s.store = std::make_unique<Scene>("Store", true);
+    return *s.store;
+}
+
+std::vector<Scene*> Engine::Scenes() {
+    std::vector<Scene*> out;
+    for (auto& sc : S().scenes)
+        out.push_back(sc.get());
+    return out;
+}
+
+Scene& Engine::CreationScene() {
+    return S().storeBuild > 0 ? StoreScene() : ActiveScene();
+}
+bool Engine::LifecycleSuspended() {
+    return S().suspend > 0 || S().storeBuild > 0;
+}
+
+void Engine::AwakeTree(Object* obj) {
+    if (LifecycleSuspended() || !obj->scene() || obj->scene()->isStore) return;
+    if (!obj->activeInHierarchy()) return;
+    Ref<Object> keep(obj);
+    std::vector<Ref<Component>> list;
+    for (auto& c : obj->Components())
+        if (!c->awoken_) list.emplace_back(c.get());
+    for (auto& r : list) {
+        Component* c = r.Get();
+        if (!c || c->awoken_ || !c->object()->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        Guard(c->object(), "creation step", [c] { c->Awake(); });
+    }
+    if (!keep) return;
+    std::vector<Ref<Object>> kids;
+    for (size_t i = 0; i < obj->ChildCount(); ++i)
+        kids.emplace_back(obj->Child(i));
+    for (auto& k : kids)
+        if (Object* o = k.Get()) AwakeTree(o);
+}
+
+void Engine::Guard(const Object* obj, const char* what, const std::function<void()>& fn) {
+    std::string name = obj ? obj->name : std::string("?");
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Write("Exception in " + std::string(what) + " of '" + name + "': " + e.what());
+    } catch (...) {
+        Log::Write("Exception in " + std::string(what) + " of '" + name + "'");
+    }
+}
+
+void Engine::Frame(float dt) {
+    State& s = S();
+    Time::deltaTime = dt;
+    Time::time += dt;
+    Time::frameCount += 1;
+
+    std::vector<Ref<Component>> list;
+    for (auto& sc : s.scenes)
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            CollectComponents(sc->Root(i), list);
+
+    for (auto& r : list) {
+        if (!Runnable(r)) continue;
+        Component* c = r.Get();
+        if (!c->awoken_ || c->started_) continue;
+        c->started_ = true;
+        Guard(c->object(), "first-frame step", [c] { c->Start(); });
+    }
+    for (auto& h : s.hooks)
+        if (h.first == HookPhase::BeforeUpdate) Guard(nullptr, "input", h.second);
+    for (auto& r : list) {
+        if (!Runnable(r)) continue;
+        Component* c = r.Get();
+        if (!c->started_) continue;
+        Guard(c->object(), "per-frame step", [c] { c->Update(); });
+    }
+    for (auto& r : list) {
+        if (!Runnable(r)) continue;
+        Component* c = r.Get();
+        if (!c->started_) continue;
+        Guard(c->object(), "after-frame step", [c] { c->LateUpdate(); });
+    }
+
+    // Timed tasks: only those waiting before this phase began are looked at.
+    size_t count = s.tasks.size();
+    for (size_t i = 0; i < count; ++i) {
+        TaskEntry& t = s.tasks[i];
+        if (!t.handle) continue;
+        Component* owner = t.owner.Get();
+        if (!owner) {
+            t.handle.destroy();
+            t.handle = {};
+            continue;
+        }
+        auto& p = t.handle.promise();
+        if (Time::frameCount < p.wakeFrame || Time::time + 1e-6 < p.wakeTime) continue;
+        Task::Handle h = t.handle;
+        std::string name = owner->object()->name;
+        h.resume();
+        // The vector may have grown during the resume; index again.
+        TaskEntry& again = s.tasks[i];
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                Log::Write("Exception in timed task of '" + name + "': " + e.what());
+            } catch (...) {
+                Log::Write("Exception in timed task of '" + name + "'");
+            }
+        }
+        if (h.done()) {
+            h.destroy();
+            again.handle = {};
+        }
+    }
+    s.tasks.erase(std::remove_if(s.tasks.begin(), s.tasks.end(), [](auto& t) { return !t.handle; }),
+                  s.tasks.end());
+
+    // Deferred destruction; destroying may schedule more, so loop until settled.
+    while (!s.pendingDestroy.empty()) {
+        auto batch = std::move(s.pendingDestroy);
+        s.pendingDestroy.clear();
+        for (auto& r : batch)
+            if (Object* o = r.Get()) DestroyImmediate(o);
+    }
+
+    if (s.scenePending) {
+        s.scenePending = false;
+        LoadSceneNow(s.pendingScene);
+    }
+    for (auto& h : s.hooks)
+        if (h.first == HookPhase::AfterFrame) Guard(nullptr, "after frame", h.second);
+}
+
+void Engine::Destroy(Object* obj) {
+    if (!obj || obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    S().pendingDestroy.emplace_back(obj);
+}
+
+void Engine::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    Ref<Object> keep(obj);
+    // Destroyed steps first, subtree depth first, while everything still exists.
+    std::vector<Ref<Component>> comps;
+    std::function<void(Object*)> collect = [&](Object* o) {
+        for (auto& c : o->Components())
+            if (c->awoken_) comps.emplace_back(c.get());
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            collect(o->Child(i));
+    };
+    collect(obj);
+    for (auto& r : comps)
+        if (Component* c = r.Get()) Guard(c->object(), "destroyed step", [c] { c->OnDestroy(); });
+    if (!keep) return;
+    auto& list = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [obj](auto& u) { return u.get() == obj; });
+    if (it != list.end()) {
+        std::unique_ptr<Object> dead = std::move(*it);
+        list.erase(it);
+        dead.reset();
+    }
+}
+
+Object* Engine::Clone(const Object* tmpl) {
+    if (!tmpl) return nullptr;
+    State& s = S();
+    std::unordered_map<const void*, void*> map;
+    std::vector<Component*> copies;
+    s.suspend++;
+    std::function<std::unique_ptr<Object>(const Object*)> copy = [&](const Object* src) {
+        auto obj = CopyTree(src, map, copies);
+        obj->active_ = src->activeSelf();
+        for (size_t i = 0; i < src->ChildCount(); ++i) {
+            auto child = copy(src->Child(i));
+            child->parent_ = obj.get();
+            obj->children_.push_back(std::move(child));
+        }
+        return obj;
+    };
+    std::unique_ptr<Object> root = copy(tmpl);
+    RemapVisitor remap(map);
+    for (Component* c : copies)
+        c->Fields(remap);
+    Scene& scene = ActiveScene();
+    root->SetSceneRecursive(&scene);
+    Object* raw = root.get();
+    scene.roots_.push_back(std::move(root));
+    s.suspend--;
+    AwakeTree(raw);
+    return raw;
+}
+
+void Engine::RegisterScene(const std::string& name, std::function<void(Scene&)> build) {
+    S().sceneBuilders[name] = std::move(build);
+}
+
+bool Engine::HasScene(const std::string& name) {
+    return S().sceneBuilders.count(name) > 0;
+}
+
+void Engine::LoadScene(const std::string& name) {
+    S().pendingScene = name;
+    S().scenePending = true;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    State& s = S();
+    auto it = s.sceneBuilders.find(name);
+    if (it == s.sceneBuilders.end()) {
+        Log::Write("Scene '" + name + "' couldn't be loaded: no such scene");
+        return false;
+    }
+    for (auto& sc : s.scenes) {
+        while (sc->RootCount() > 0)
+            DestroyImmediate(sc->Root(sc->RootCount() - 1));
+    }
+    s.scenes.clear();
+    s.scenes.push_back(std::make_unique<Scene>(name));
+    Scene& scene = *s.scenes.front();
+    s.suspend++;
+    Guard(nullptr, "scene build", [&] { it->second(scene); });
+    s.suspend--;
+    for (Object* root : scene.Roots())
+        AwakeTree(root);
+    return true;
+}
+
+void Engine::RegisterTemplate(const std::string& path, std::function<Object*()> build) {
+    S().templateBuilders[path] = std::move(build);
+    S().templates.erase(path);
+}
+
+Object* Engine::LoadTemplate(const std::string& path) {
+    State& s = S();
+    auto found = s.templates.find(path);
+    if (found != s.templates.end() && found->second) return found->second.Get();
+    auto it = s.templateBuilders.find(path);
+    if (it == s.templateBuilders.end()) return nullptr;
+    s.storeBuild++;
+    Object* obj = nullptr;
+    try {
+        obj = it->second();
+    } catch (...) {
+        s.storeBuild--;
+        throw;
+    }
+    s.storeBuild--;
+    s.templates[path] = Ref<Object>(obj);
+    return obj;
+}
+
+void Engine::AddHook(HookPhase phase, std::function<void()> fn) {
+    S().hooks.emplace_back(phase, std::move(fn));
+}
+
+size_t Engine::TaskCount() {
+    return S().tasks.size();
+}
+
+size_t Engine::ObjectCount() {
+    size_t n = 0;
+    std::function<void(Object*)> count = [&](Object* o) {
+        ++n;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            count(o->Child(i));
+    };
+    for (auto& sc : S().scenes)
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            count(sc->Root(i));
+    return n;
+}
+
+void Engine::StartTaskOn(Component* owner, Task task) {
+    Object* obj = owner->object();
+    if (!obj || !obj->activeInHierarchy()) {
+        Log::Write("Coroutine couldn't be started because the game object '" +
+                   (obj ? obj->name : std::string("?")) + "' is inactive!");
+        return;
+    }
+    Task::Handle h = task.Release();
+    if (!h) return;
+    std::string name = obj->name;
+    h.resume(); // runs up to the first wait at once
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            Log::Write("Exception in timed task of '" + name + "': " + e.what());
+        } catch (...) {
+            Log::Write("Exception in timed task of '" + name + "'");
+        }
+    }
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    S().tasks.push_back({h, Ref<Component>(owner)});
+}
+
+Scene::~Scene() {
+    while (!roots_.empty())
+        roots_.pop_back();
+}
+
+std::vector<Object*> Scene::Roots() const {
+    std::vector<Object*> out;
+    for (auto& r : roots_)
+        out.push_back(r.get());
+    return out;
+}
+
+Object* Scene::FindPath(const std::string& path) const {
+    for (auto& r : roots_) {
+        std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+            if (o->Path() == path) return o;
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                if (Object* f = walk(o->Child(i))) return f;
+            return nullptr;
+        };
+        if (Object* f = walk(r.get())) return f;
+    }
+    return nullptr;
+}
+
+} // namespace tess

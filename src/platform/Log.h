@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tess {
+
+// The engine log: every line goes to stderr, to an optional file, and is kept for the scene dump.
+class Log {
+  public:
+    static void Write(const std::string& line);
+    static const std::vector<std::string>& Lines();
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    static void SetEcho(bool toStderr);
+    static void Clear();
+    static bool Contains(const std::string& line);
+};
+
+} // namespace tess

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+
+namespace tess {
+
+// A readable texture of 32-bit ARGB pixels (0xAARRGGBB) kept on the CPU. Row 0 is the bottom row,
+// so texture coordinate v = 0 is the bottom edge. Owners release what they create.
+class Texture {
+  public:
+    // Refuses a size of zero or less with a log line and gives nullptr.
+    static Texture* Create(int width, int height, const std::string& name = "");
+    Texture(int width, int height, std::string name = "");
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    virtual ~Texture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::string name;
+
+    uint32_t GetPixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    void SetPixel(int x, int y, uint32_t argb) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = argb;
+    }
+    std::vector<Color> GetPixels() const;
+    void SetPixels(const std::vector<Color>& colors);
+    uint32_t* Data() { return pixels_.data(); }
+    const uint32_t* Data() const { return pixels_.data(); }
+    std::vector<uint32_t>& Pixels() { return pixels_; }
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    // Changes the size; the pixels are undefined (cleared) afterwards.
+    bool Resize(int width, int height);
+    // Marks the pixels changed, so drawing uploads them again.
+    void Apply() { ++version_; }
+    uint64_t Version() const { return version_; }
+    void Fill(uint32_t argb);
+
+    // Number of textures alive (tests use it to find leaks).
+    static int LiveCount();
+
+  private:
+    int width_, height_;
+    std::vector<uint32_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+} // namespace tess

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+using namespace tess;
+
+namespace {
+std::vector<std::string> g_trace;
+
+class Tracer : public ComponentOf<Tracer> {
+  public:
+    static constexpr const char* kTypeName = "Tracer";
+    explicit Tracer(std::string t = "") : tag(std::move(t)) {}
+    std::string tag;
+    Ref<Object> target;
+    void Fields(FieldVisitor& v) override { v.Field("target", target); }
+    void Awake() override { g_trace.push_back(tag + ".awake"); }
+    void Start() override { g_trace.push_back(tag + ".start"); }
+    void Update() override { g_trace.push_back(tag + ".update"); }
+    void LateUpdate() override { g_trace.push_back(tag + ".late"); }
+    void OnDestroy() override { g_trace.push_back(tag + ".destroy"); }
+};
+
+struct EngineTest : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        g_trace.clear();
+    }
+    void TearDown() override { Engine::Reset(); }
+};
+} // namespace
+
+TEST_F(EngineTest, StepsRunInEngineOrderAcrossObjects) {
+    Object* a = Object::Create("A");
+    a->AddComponent<Tracer>("a");
+    Object* b = Object::Create("B");
+    Object* inactive = Object::Create("C");
+    inactive->SetActive(false);
+    inactive->AddComponent<Tracer>("c");
+    b->AddComponent<Tracer>("b");
+    Engine::Frame(1 / 60.0f);
+    std::vector<std::string> want{"a.awake",  "b.awake",  "a.start", "b.start",
+                                  "a.update", "b.update", "a.late",  "b.late"};
+    EXPECT_EQ(g_trace, want);
+    g_trace.clear();
+    inactive->SetActive(true);
+    EXPECT_EQ(g_trace, std::vector<std::string>{"c.awake"});
+}
+
+TEST_F(EngineTest, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
+    Object* outside = Object::Create("Outside");
+    Object* tmpl = Object::Create("Tmpl");
+    tmpl->SetActive(false);
+    Object* child = Object::Create("Child", tmpl);
+    auto* inner = tmpl->AddComponent<Tracer>();
+    inner->target = child;
+    auto* outer = child->AddComponent<Tracer>();
+    outer->target = outside;
+    Object* copy = Engine::Clone(tmpl);
+    ASSERT_NE(copy, tmpl);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->GetComponent<Tracer>()->target.Get(), copy->Child(0));
+    EXPECT_EQ(copy->Child(0)->GetComponent<Tracer>()->target.Get(), outside);
+}
+
+TEST_F(EngineTest, DeferredAndImmediateDestruction) {
+    Object* a = Object::Create("A");
+    auto* t = a->AddComponent<Tracer>("a");
+    Ref<Object> ra(a);
+    Ref<Component> rc(t);
+    Engine::Destroy(a);
+    EXPECT_TRUE(ra);
+    EXPECT_NE(rc.ToString(), "null");
+    Engine::Frame(0.016f);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(rc.ToString(), "null");
+    Object* b = Object::Create("B");
+    Ref<Object> rb(b);
+    Engine::DestroyImmediate(b);
+    EXPECT_FALSE(rb);
+}
+
+namespace {
+class Waiter : public ComponentOf<Waiter> {
+  public:
+    static constexpr const char* kTypeName = "Waiter";
+    long long resumedAt = -1;
+    bool started = false;
+    Task Run(float s) {
+        started = true;
+        co_await Wait(s);
+        resumedAt = Time::frameCount;
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, TimedTaskWaitsTenthOfSecondAtSixtyFps) {
+    Object* o = Object::Create("W");
+    auto* w = o->AddComponent<Waiter>();
+    Engine::Frame(1 / 60.0f); // frame 1
+    w->StartTask(w->Run(0.1f));
+    EXPECT_TRUE(w->started); // the first step runs at once
+    for (int i = 0; i < 10; ++i)
+        Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(w->resumedAt, 7);
+}
+
+TEST_F(EngineTest, ZeroWaitEndsNextFrameAndTaskEndsWithComponent) {
+    Object* o = Object::Create("W");
+    auto* w = o->AddComponent<Waiter>();
+    w->StartTask(w->Run(0));
+    Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(w->resumedAt, 1);
+    w->resumedAt = -1;
+    w->StartTask(w->Run(5));
+    EXPECT_EQ(Engine::TaskCount(), 1u);
+    Engine::Destroy(o);
+    Engine::Frame(1 / 60.0f);
+    Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(Engine::TaskCount(), 0u);
+}
+
+TEST_F(EngineTest, TaskOnInactiveObjectLogsAndDoesNothing) {
+    Object* o = Object::Create("Sleepy");
+    auto* w = o->AddComponent<Waiter>();
+    o->SetActive(false);
+    w->StartTask(w->Run(0));
+    EXPECT_FALSE(w->started);
+    EXPECT_EQ(Engine::TaskCount(), 0u);
+    EXPECT_NE(Log::Lines().back().find("Sleepy"), std::string::npos);
+}
+
+namespace {
+class Thrower : public ComponentOf<Thrower> {
+  public:
+    static constexpr const char* kTypeName = "Thrower";
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, ExceptionsAreCaughtAndLoggedWithObjectName) {
+    Object* o = Object::Create("Bomb");
+    auto* t = o->AddComponent<Thrower>();
+    Object* other = Object::Create("Calm");
+    other->AddComponent<Tracer>("calm");
+    Engine::Frame(0.016f);
+    Engine::Frame(0.016f);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_TRUE(Log::Contains("Exception in per-frame step of 'Bomb': boom"));
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "calm.update"), 2);
+}
+
+TEST_F(EngineTest, ReparentKeepsWorldPlacement) {
+    Object* p = Object::Create("P");
+    p->localPosition = {10, 20, 0};
+    p->localScale = {2, 2, 1};
+    Object* c = Object::Create("C");
+    c->localPosition = {14, 26, -3};
+    c->SetParent(p, true);
+    EXPECT_NEAR(c->localPosition.x, 2, 1e-5);
+    EXPECT_NEAR(c->localPosition.y, 3, 1e-5);
+    EXPECT_NEAR(c->localScale.x, 0.5, 1e-5);
+    Vec3 w = c->WorldPosition();
+    EXPECT_NEAR(w.x, 14, 1e-4);
+    EXPECT_NEAR(w.y, 26, 1e-4);
+    EXPECT_NEAR(w.z, -3, 1e-4);
+}
