@@ -1,0 +1,36 @@
+#include "platform/Assets.h"
+
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+namespace tess {
+namespace {
+std::string& DirRef() {
+    static std::string dir;
+    return dir;
+}
+Assets::PictureLoader g_loader = nullptr;
+std::unique_ptr<TextRasterizer>& Rasterizer() {
+    static std::unique_ptr<TextRasterizer> r;
+    return r;
+}
+} // namespace
+
+void Assets::SetDir(const std::string& dir) { DirRef() = dir; }
+const std::string& Assets::Dir() { return DirRef(); }
+std::string Assets::Path(const std::string& relative) {
+    return DirRef().empty() ? relative : DirRef() + "/" + relative;
+}
+void Assets::SetPictureLoader(PictureLoader loader) { g_loader = loader; }
+Texture* Assets::LoadPicture(const std::string& path) {
+    if (!g_loader) {
+        Log::Write("Picture '" + path + "' not loaded: no picture loader");
+        return nullptr;
+    }
+    return g_loader(path);
+}
+
+void TextRasterizer::Install(std::unique_ptr<TextRasterizer> r) { Rasterizer() = std::move(r); }
+TextRasterizer* TextRasterizer::Get() { return Rasterizer().get(); }
+
+} // namespace tess

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Renderer.h"
+
+namespace tess {
+
+// What owns the window, the pointer and the drawing of the screen. The game never sees SDL; only
+// the backend implements this.
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // A real, resizable window with an accelerated renderer and vsync. nullptr with a message in
+    // error when there is no display.
+    static std::unique_ptr<FrontEnd> CreateWindowed(int width, int height, std::string& error);
+    // No window: SDL's software renderer draws off screen, only when a screenshot is asked for.
+    static std::unique_ptr<FrontEnd> CreateHeadless(int width, int height, std::string& error);
+
+    // Reads pending events into Input and Screen; false once the player closed the window.
+    virtual bool PumpEvents() = 0;
+    // Draws a frame (the window shows it; headless does nothing).
+    virtual void Present(const DrawList& list) = 0;
+    // Draws the list and writes it as PNG. false with a log line on failure.
+    virtual bool Screenshot(const DrawList& list, const std::string& path) = 0;
+    // The display's density in dots per inch, 0 when unknown.
+    virtual float DisplayDpi() const = 0;
+    // Changes the screen size (headless: the off-screen surface; window: the window).
+    virtual void Resize(int width, int height) = 0;
+    virtual bool IsHeadless() const = 0;
+};
+
+// Installs the backend's picture loader and text rasteriser (SDL2_image, SDL2_ttf).
+bool InstallBackendServices(std::string& error);
+
+} // namespace tess
