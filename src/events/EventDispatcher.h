@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Value.h"
+
+namespace tess {
+
+enum class EventName : int32_t {
+    None = 0,
+    ShowAds = 1,
+    GameSelect = 2,
+    GameSelectImage = 3,
+    GameOver = 4,
+    ModalMessage = 5,
+    BoardCellSelect = 6,
+    BoardStartGame = 7,
+};
+
+// A handler bound to the component whose operation it calls; it is dead once that component is
+// destroyed (its text form is then "null").
+struct EmptyHandler {
+    Ref<Component> owner;
+    std::function<void()> proc;
+};
+struct ArgsHandler {
+    Ref<Component> owner;
+    std::function<void(const Args&)> proc;
+};
+
+// The process-wide publish/subscribe registry. Deliveries may nest; registrations made during a
+// delivery wait in pending tables until the outermost delivery ends; dead handlers are skipped and
+// purged after each outermost delivery.
+class EventDispatcher {
+  public:
+    using EmptyTable = std::map<EventName, std::vector<EmptyHandler>>;
+    using ArgsTable = std::map<EventName, std::vector<ArgsHandler>>;
+
+    static void Add(EventName eName, Component* owner, std::function<void()> proc);
+    static void Add(EventName eName, Component* owner, std::function<void(const Args&)> proc);
+    static void Remove(EventName eName);
+    static void SendEvent(EventName eName, const Args& args);
+    static void SendEvent(EventName eName) { SendEvent(eName, Args{}); }
+
+    static inline int32_t stack = 0;
+    // Tables come into being with the first registration of their kind.
+    static inline std::unique_ptr<EmptyTable> emptyEvents;
+    static inline std::unique_ptr<ArgsTable> argsEvents;
+    static inline std::unique_ptr<EmptyTable> tmpEmptyEvents;
+    static inline std::unique_ptr<ArgsTable> tmpArgsEvents;
+
+    // Test support only: forgets every table. The game never calls it.
+    static void ResetForTests();
+};
+
+} // namespace tess
