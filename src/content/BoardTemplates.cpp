@@ -1,0 +1,7 @@
+#include "content/Registry.h"
+
+namespace tess::content {
+
+void RegisterBoardTemplates() {}
+
+} // namespace tess::content

@@ -1,0 +1,14 @@
+#include "content/Registry.h"
+
+namespace tess::content {
+
+void RegisterAll() {
+    RegisterWindowTemplates();
+    RegisterBoardTemplates();
+    RegisterScenes();
+}
+
+void RegisterScenes() {}
+void RegisterWindowTemplates() {}
+
+} // namespace tess::content
