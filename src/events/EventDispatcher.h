@@ -38,8 +38,11 @@ struct ArgsHandler {
 // purged after each outermost delivery.
 class EventDispatcher {
   public:
-    using EmptyTable = std::map<EventName, std::vector<EmptyHandler>>;
-    using ArgsTable = std::map<EventName, std::vector<ArgsHandler>>;
+    // Lists are shared so that a walk in progress keeps its list even if Remove drops the entry.
+    using EmptyList = std::vector<EmptyHandler>;
+    using ArgsList = std::vector<ArgsHandler>;
+    using EmptyTable = std::map<EventName, std::shared_ptr<EmptyList>>;
+    using ArgsTable = std::map<EventName, std::shared_ptr<ArgsList>>;
 
     static void Add(EventName eName, Component* owner, std::function<void()> proc);
     static void Add(EventName eName, Component* owner, std::function<void(const Args&)> proc);
