@@ -26,7 +26,8 @@ bool ParseFloat(const std::string& s, float min, float max, float& out) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: tessera [--headless] [--screen WxH] [--dpi D] [--seed N] [--dt S] [--script FILE]\n"
+    return "usage: tessera [--headless] [--screen WxH] [--dpi D] [--seed N] [--dt S] [--script "
+           "FILE]\n"
            "               [--log FILE] [--assets DIR] [--help] [--version]\n";
 }
 

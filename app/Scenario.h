@@ -5,7 +5,21 @@
 
 namespace tess {
 
-enum class Cmd { Frames, Wait, Press, Move, Release, Tap, Drag, Click, Screen, Load, Solve, Dump, Screenshot };
+enum class Cmd {
+    Frames,
+    Wait,
+    Press,
+    Move,
+    Release,
+    Tap,
+    Drag,
+    Click,
+    Screen,
+    Load,
+    Solve,
+    Dump,
+    Screenshot
+};
 
 struct ScenarioLine {
     Cmd cmd;

@@ -81,10 +81,12 @@ class Runner {
                         found.push_back(o);
                 }
             }
-            for (size_t i = 0; i < o->ChildCount(); ++i) walk(o->Child(i));
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                walk(o->Child(i));
         };
         for (Scene* sc : Engine::Scenes())
-            for (size_t i = 0; i < sc->RootCount(); ++i) walk(sc->Root(i));
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                walk(sc->Root(i));
         if (found.empty()) {
             why = "click: no active UI object named '" + name + "'";
             return false;
@@ -112,10 +114,12 @@ class Runner {
                     board = s;
                     return;
                 }
-            for (size_t i = 0; i < o->ChildCount(); ++i) walk(o->Child(i));
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                walk(o->Child(i));
         };
         for (Scene* sc : Engine::Scenes())
-            for (size_t i = 0; i < sc->RootCount(); ++i) walk(sc->Root(i));
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                walk(sc->Root(i));
         return board;
     }
 
@@ -152,12 +156,14 @@ class Runner {
         const auto& n = l.nums;
         switch (l.cmd) {
         case Cmd::Frames:
-            for (long long i = 0; i < static_cast<long long>(n[0]); ++i) Frame();
+            for (long long i = 0; i < static_cast<long long>(n[0]); ++i)
+                Frame();
             return true;
         case Cmd::Wait: {
             double dt = host_.FrameTime();
             long long count = static_cast<long long>(std::ceil(n[0] / dt - 1e-6));
-            for (long long i = 0; i < count; ++i) Frame();
+            for (long long i = 0; i < count; ++i)
+                Frame();
             return true;
         }
         case Cmd::Press:

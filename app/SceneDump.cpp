@@ -35,26 +35,27 @@ class JsonVisitor : public FieldVisitor {
     void Field(const char* n, Vec3& v) override { out_[n] = {v.x, v.y, v.z}; }
     void Field(const char* n, Rect& v) override { out_[n] = {v.x, v.y, v.width, v.height}; }
     void Field(const char* n, RefBase& r) override { out_[n] = RefToJson(r); }
-    void Field(const char* n, Texture*& t) override {
-        out_[n] = t ? json(t->name) : json(nullptr);
-    }
+    void Field(const char* n, Texture*& t) override { out_[n] = t ? json(t->name) : json(nullptr); }
     void Field(const char* n, Material*& m) override {
         out_[n] = m ? json(m->name) : json(nullptr);
     }
     void Field(const char* n, std::vector<int32_t>& v) override { out_[n] = v; }
     void Field(const char* n, std::vector<bool>& v) override {
         json a = json::array();
-        for (bool b : v) a.push_back(b);
+        for (bool b : v)
+            a.push_back(b);
         out_[n] = a;
     }
     void Field(const char* n, std::vector<Texture*>& v) override {
         json a = json::array();
-        for (Texture* t : v) a.push_back(t ? json(t->name) : json(nullptr));
+        for (Texture* t : v)
+            a.push_back(t ? json(t->name) : json(nullptr));
         out_[n] = a;
     }
     void RefList(const char* n, size_t count, const std::function<RefBase&(size_t)>& at) override {
         json a = json::array();
-        for (size_t i = 0; i < count; ++i) a.push_back(RefToJson(at(i)));
+        for (size_t i = 0; i < count; ++i)
+            a.push_back(RefToJson(at(i)));
         out_[n] = a;
     }
     void Record(const char* n, bool present, const std::function<void(FieldVisitor&)>& f) override {
@@ -98,7 +99,8 @@ json ObjectToJson(Object* o) {
     }
     j["components"] = comps;
     json kids = json::array();
-    for (size_t i = 0; i < o->ChildCount(); ++i) kids.push_back(ObjectToJson(o->Child(i)));
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        kids.push_back(ObjectToJson(o->Child(i)));
     j["children"] = kids;
     return j;
 }
@@ -127,7 +129,8 @@ json BuildSceneDump() {
     json scenes = json::array();
     for (Scene* sc : Engine::Scenes()) {
         json objs = json::array();
-        for (size_t i = 0; i < sc->RootCount(); ++i) objs.push_back(ObjectToJson(sc->Root(i)));
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            objs.push_back(ObjectToJson(sc->Root(i)));
         scenes.push_back({{"name", sc->name}, {"objects", objs}});
     }
     d["scenes"] = scenes;
