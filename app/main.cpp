@@ -1,1 +1,4 @@
-int main() { return 0; }
+// The front end is wired in once the backend and the window manager are in.
+int main() {
+    return 0;
+}

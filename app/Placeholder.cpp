@@ -1,1 +1,0 @@
-namespace tess { int AppPlaceholder() { return 0; } }

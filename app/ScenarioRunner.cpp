@@ -1,0 +1,215 @@
+#include <cmath>
+
+#include "Scenario.h"
+#include "SceneDump.h"
+#include "boards/Solvable.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
+namespace tess {
+namespace {
+
+class Runner {
+  public:
+    Runner(const Scenario& s, ScenarioHost& h) : s_(s), host_(h) {}
+
+    bool Run(std::string& error) {
+        for (const ScenarioLine& l : s_.lines) {
+            std::string why;
+            if (!Line(l, why)) {
+                error = s_.file + ":" + std::to_string(l.line) + ": " + why;
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    // Scenario points are screen pixels with the origin top-left, y down.
+    bool Point(double x, double y, std::string& why) {
+        if (x < 0 || y < 0 || x >= Screen::width || y >= Screen::height) {
+            why = "point (" + Num(x) + ", " + Num(y) + ") lies off the " +
+                  std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " screen";
+            return false;
+        }
+        Input::SetPointer(static_cast<float>(x), static_cast<float>(Screen::height - y));
+        return true;
+    }
+    static std::string Num(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+    void Frame() { host_.RunFrame(); }
+    bool Press(double x, double y, std::string& why) {
+        if (!Point(x, y, why)) return false;
+        Input::Press();
+        Frame();
+        return true;
+    }
+    bool Release(double x, double y, std::string& why) {
+        if (!Point(x, y, why)) return false;
+        Input::Release();
+        Frame();
+        return true;
+    }
+    bool Drag(double x1, double y1, double x2, double y2, int n, std::string& why) {
+        if (!Point(x2, y2, why)) return false; // check both ends before pressing
+        if (!Press(x1, y1, why)) return false;
+        for (int i = 1; i <= n; ++i) {
+            double t = double(i) / n;
+            Point(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, why);
+            Frame();
+        }
+        return Release(x2, y2, why);
+    }
+
+    bool Click(const std::string& name, std::string& why) {
+        std::vector<Object*> found;
+        std::function<void(Object*)> walk = [&](Object* o) {
+            if (!o->activeInHierarchy()) return;
+            if (o->GetComponent<RectNode>()) {
+                if (o->name == name) {
+                    found.push_back(o);
+                } else {
+                    std::string p = o->Path();
+                    if (p.size() > name.size() &&
+                        p.compare(p.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+                        found.push_back(o);
+                }
+            }
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                walk(o->Child(i));
+        };
+        for (Scene* sc : Engine::Scenes())
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                walk(sc->Root(i));
+        if (found.empty()) {
+            why = "click: no active UI object named '" + name + "'";
+            return false;
+        }
+        if (found.size() > 1) {
+            why = "click: " + std::to_string(found.size()) + " active UI objects match '" + name +
+                  "'";
+            return false;
+        }
+        Rect r = found[0]->GetComponent<RectNode>()->ScreenRect();
+        double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        if (!Press(cx, cy, why) || !Release(cx, cy, why)) {
+            why = "click '" + name + "': " + why;
+            return false;
+        }
+        return true;
+    }
+
+    static Solvable* FindBoard() {
+        Solvable* board = nullptr;
+        std::function<void(Object*)> walk = [&](Object* o) {
+            if (board || !o->activeInHierarchy()) return;
+            for (auto& c : o->Components())
+                if (auto* s = dynamic_cast<Solvable*>(c.get())) {
+                    board = s;
+                    return;
+                }
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                walk(o->Child(i));
+        };
+        for (Scene* sc : Engine::Scenes())
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                walk(sc->Root(i));
+        return board;
+    }
+
+    bool Solve(double limit, std::string& why) {
+        double start = Time::time;
+        if (!FindBoard()) {
+            why = "solve: there is no board to solve";
+            return false;
+        }
+        while (Time::time - start <= limit) {
+            Solvable* board = FindBoard();
+            if (!board) {
+                why = "solve: the board went away";
+                return false;
+            }
+            if (board->SolveFinished()) return true;
+            std::optional<SolveMove> m = board->NextSolveMove();
+            if (!m) {
+                Frame();
+                continue;
+            }
+            // Solver points come in the engine's convention (origin bottom-left, y up).
+            auto top = [](Vec3 p) { return Vec2(p.x, static_cast<float>(Screen::height) - p.y); };
+            Vec2 a = top(m->from), b = top(m->to);
+            auto clampX = [](float v) { return std::clamp(v, 0.0f, float(Screen::width - 1)); };
+            auto clampY = [](float v) { return std::clamp(v, 0.0f, float(Screen::height - 1)); };
+            if (!Drag(clampX(a.x), clampY(a.y), clampX(b.x), clampY(b.y), 8, why)) return false;
+        }
+        why = "solve: the board was not finished within " + Num(limit) + " s of game time";
+        return false;
+    }
+
+    bool Line(const ScenarioLine& l, std::string& why) {
+        const auto& n = l.nums;
+        switch (l.cmd) {
+        case Cmd::Frames:
+            for (long long i = 0; i < static_cast<long long>(n[0]); ++i)
+                Frame();
+            return true;
+        case Cmd::Wait: {
+            double dt = host_.FrameTime();
+            long long count = static_cast<long long>(std::ceil(n[0] / dt - 1e-6));
+            for (long long i = 0; i < count; ++i)
+                Frame();
+            return true;
+        }
+        case Cmd::Press:
+            return Press(n[0], n[1], why);
+        case Cmd::Move:
+            if (!Point(n[0], n[1], why)) return false;
+            Frame();
+            return true;
+        case Cmd::Release:
+            return Release(n[0], n[1], why);
+        case Cmd::Tap:
+            return Press(n[0], n[1], why) && Release(n[0], n[1], why);
+        case Cmd::Drag:
+            return Drag(n[0], n[1], n[2], n[3], n.size() > 4 ? static_cast<int>(n[4]) : 10, why);
+        case Cmd::Click:
+            return Click(l.text, why);
+        case Cmd::Screen:
+            host_.SetScreen(static_cast<int>(n[0]), static_cast<int>(n[1]),
+                            n.size() > 2 ? std::optional<float>(static_cast<float>(n[2]))
+                                         : std::nullopt);
+            return true;
+        case Cmd::Load:
+            return host_.LoadWindow(l.text, why);
+        case Cmd::Solve:
+            return Solve(n.empty() ? 600.0 : n[0], why);
+        case Cmd::Dump:
+            return WriteSceneDump(l.text, why);
+        case Cmd::Screenshot:
+            if (!host_.Screenshot(l.text)) {
+                why = "cannot write the screenshot '" + l.text + "'";
+                return false;
+            }
+            return true;
+        }
+        return true;
+    }
+
+    const Scenario& s_;
+    ScenarioHost& host_;
+};
+
+} // namespace
+
+bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error) {
+    Runner r(s, host);
+    return r.Run(error);
+}
+
+} // namespace tess

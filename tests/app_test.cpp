@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "Options.h"
+#include "Scenario.h"
+
+using namespace tess;
+
+TEST(ScenarioParse, AcceptsEveryCommandAndComments) {
+    std::string src = "# a comment\n"
+                      "frames 3\n"
+                      "wait 0.5   # trailing comment\n"
+                      "press 10 20\nmove 11 21\nrelease 12 22\ntap 5 5\n"
+                      "drag 1 2 3 4\ndrag 1 2 3 4 7\n"
+                      "click Btn_Play\nclick UIRoot/Win_MainMenu/Btn_Jigsaw\n"
+                      "screen 1080 1920 420\nscreen 640 480\n"
+                      "load 7\nsolve\nsolve 30\n"
+                      "dump out.json\nscreenshot shot one.png\n\n";
+    std::string error;
+    auto s = ParseScenario(src, "f.txt", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->lines.size(), 17u);
+    EXPECT_EQ(s->lines[0].line, 2);
+    EXPECT_EQ(s->lines[7].nums, (std::vector<double>{1, 2, 3, 4, 7}));
+    EXPECT_EQ(s->lines[9].text, "UIRoot/Win_MainMenu/Btn_Jigsaw");
+    EXPECT_EQ(s->lines[16].text, "shot one.png");
+}
+
+TEST(ScenarioParse, RejectsBadLinesNamingFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"jump 1", "f.txt:2: unknown command 'jump'"},
+        {"press 10", "f.txt:2: missing argument: press X Y"},
+        {"press 10 abc", "f.txt:2: 'abc' is not a number: press X Y"},
+        {"tap 1 2 3", "f.txt:2: too many arguments: tap X Y"},
+        {"frames -1", "f.txt:2: frames needs a whole number from 0 to 10000000"},
+        {"frames 2.5", "f.txt:2: frames needs a whole number from 0 to 10000000"},
+        {"click", "f.txt:2: missing argument: click NAME"},
+        {"screen 0 100", "f.txt:2: screen needs a width and height from 1 to 16384"},
+        {"drag 1 2 3 4 0", "f.txt:2: drag needs a whole number of moves from 1 to 10000"},
+        {"solve -3", "f.txt:2: solve needs seconds above 0, at most 1000000"},
+        {"wait nan", "f.txt:2: 'nan' is not a number: wait S"},
+        {"dump", "f.txt:2: missing argument: dump FILE"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto s = ParseScenario(std::string("frames 1\n") + c.line + "\n", "f.txt", error);
+        EXPECT_FALSE(s) << c.line;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(Options, ParsesTheContractAndRejectsBadOptions) {
+    std::string error;
+    auto o = ParseOptions({"--headless", "--screen", "1080x1920", "--dpi", "420", "--seed", "9",
+                           "--dt", "0.02", "--script", "s.txt", "--log", "l.txt"},
+                          error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->width, 1080);
+    EXPECT_EQ(o->height, 1920);
+    EXPECT_FLOAT_EQ(*o->dpi, 420);
+    EXPECT_EQ(*o->seed, 9u);
+    EXPECT_FLOAT_EQ(*o->dt, 0.02f);
+    EXPECT_EQ(o->script, "s.txt");
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--screen", "big"}, "bad value for --screen: 'big' (expected WxH, e.g. 1280x720)"},
+        {{"--screen", "0x720"}, "bad value for --screen: '0x720' (expected WxH, e.g. 1280x720)"},
+        {{"--seed", "-1"}, "bad value for --seed: '-1' (expected a non-negative integer)"},
+        {{"--dt", "0"}, "bad value for --dt: '0' (expected seconds above 0, at most 10)"},
+        {{"--script"}, "option --script needs a value"},
+    };
+    for (auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseOptions(c.args, error));
+        EXPECT_EQ(error, c.message);
+    }
+}
