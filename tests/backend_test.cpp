@@ -2,16 +2,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Assets.h"
 #include "platform/FrontEnd.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
 #include "platform/Texture.h"
+#include "platform/backend/SyntheticEvents.h"
 
 using namespace tess;
 
@@ -253,4 +256,114 @@ TEST_F(BackendTest, TextBecomesWhiteGlyphsWithCoverage) {
     }
     EXPECT_GT(covered, 50);
     EXPECT_EQ(text->Render("x", 0, false, 0, TextAlign::Left), nullptr);
+}
+
+namespace {
+// SDL's stand-in video driver: a real window front end with nothing on screen.
+struct WindowTest : BackendTest {
+    void SetUp() override {
+        BackendTest::SetUp();
+        const char* was = std::getenv("SDL_VIDEODRIVER");
+        saved = was ? was : "";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Input::Reset();
+    }
+    void TearDown() override {
+        if (saved.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        Input::Reset();
+        BackendTest::TearDown();
+    }
+    std::string saved;
+};
+} // namespace
+
+TEST_F(WindowTest, WithoutADisplayThereIsNoWindowButAMessage) {
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    std::string error;
+    EXPECT_EQ(FrontEnd::CreateWindowed(320, 200, error), nullptr);
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+}
+
+TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
+    std::string error;
+    std::unique_ptr<FrontEnd> fe = FrontEnd::CreateWindowed(320, 200, error);
+    if (!fe) GTEST_SKIP() << "no dummy video driver: " << error;
+    EXPECT_FALSE(fe->IsHeadless());
+    EXPECT_EQ(Screen::width, 320);
+    EXPECT_EQ(Screen::height, 200);
+    EXPECT_GE(fe->DisplayDpi(), 0.0f);
+    ASSERT_TRUE(fe->PumpEvents()); // whatever the window's own creation queued
+
+    using F = SyntheticEvents::Finger;
+    struct Step {
+        const char* what;
+        std::function<void()> push;
+        float x, y;
+        bool held, down, up;
+    } steps[] = {
+        {"motion", [] { SyntheticEvents::MouseMotion(10, 20); }, 10, 180, false, false, false},
+        {"press", [] { SyntheticEvents::MouseButton(true, 30, 50); }, 30, 150, true, true, false},
+        {"touch copy ignored",
+         [] {
+             SyntheticEvents::MouseButton(false, 99, 99, true);
+             SyntheticEvents::MouseMotion(99, 99, true);
+         },
+         30, 150, true, false, false},
+        {"release", [] { SyntheticEvents::MouseButton(false, 40, 60); }, 40, 140, false, false,
+         true},
+        {"finger down", [] { SyntheticEvents::Touch(F::Down, 7, 0.5f, 0.25f); }, 160, 150, true,
+         true, false},
+        {"second finger ignored",
+         [] {
+             SyntheticEvents::Touch(F::Down, 8, 0.9f, 0.9f);
+             SyntheticEvents::Touch(F::Up, 8, 0.9f, 0.9f);
+         },
+         160, 150, true, false, false},
+        {"finger moves", [] { SyntheticEvents::Touch(F::Motion, 7, 0.25f, 0.5f); }, 80, 100, true,
+         false, false},
+        {"finger up", [] { SyntheticEvents::Touch(F::Up, 7, 0.25f, 0.5f); }, 80, 100, false, false,
+         true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Input::EndFrame();
+        s.push();
+        ASSERT_TRUE(fe->PumpEvents());
+        EXPECT_FLOAT_EQ(Input::mousePosition().x, s.x);
+        EXPECT_FLOAT_EQ(Input::mousePosition().y, s.y);
+        EXPECT_EQ(Input::GetMouseButton(0), s.held);
+        EXPECT_EQ(Input::GetMouseButtonDown(0), s.down);
+        EXPECT_EQ(Input::GetMouseButtonUp(0), s.up);
+    }
+
+    SyntheticEvents::WindowSizeChanged(640, 360);
+    ASSERT_TRUE(fe->PumpEvents());
+    EXPECT_EQ(Screen::width, 640);
+    EXPECT_EQ(Screen::height, 360);
+    SyntheticEvents::Quit();
+    EXPECT_FALSE(fe->PumpEvents());
+}
+
+TEST_F(WindowTest, WindowScreenshotIsWhatWasDrawn) {
+    std::string error;
+    std::unique_ptr<FrontEnd> fe = FrontEnd::CreateWindowed(80, 60, error);
+    if (!fe) GTEST_SKIP() << "no dummy video driver: " << error;
+    fe->Resize(96, 64);
+    EXPECT_EQ(Screen::width, 96);
+    EXPECT_EQ(Screen::height, 64);
+    const Color saved = Renderer::clearColor;
+    Renderer::clearColor = {0, 0, 0, 1};
+    const DrawList list = {Quad(0, 0, 16, 16, {0, 1, 0, 1})};
+    fe->Present(list);
+    ASSERT_TRUE(fe->Screenshot(list, Temp("window.png")));
+    Renderer::clearColor = saved;
+    std::unique_ptr<Texture> shot(Assets::LoadPicture(Temp("window.png")));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 96);
+    EXPECT_EQ(shot->height(), 64);
+    EXPECT_TRUE(Near(ScreenPixel(*shot, 4, 4), 0xff00ff00u));
+    EXPECT_TRUE(Near(ScreenPixel(*shot, 40, 40), 0xff000000u));
 }
