@@ -287,6 +287,25 @@ TEST_F(WindowTest, WithoutADisplayThereIsNoWindowButAMessage) {
     EXPECT_NE(error.find("No display"), std::string::npos) << error;
 }
 
+TEST_F(WindowTest, NoDisplayIsRefusedEvenThoughSdlCouldFakeOne) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine may have a console";
+    struct Env {
+        const char* name;
+        std::string value;
+        bool set;
+    } env[] = {
+        {"SDL_VIDEODRIVER", "", false}, {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}};
+    for (Env& e : env) {
+        if (const char* v = std::getenv(e.name)) e.value = v, e.set = true;
+        unsetenv(e.name);
+    }
+    std::string error;
+    EXPECT_EQ(FrontEnd::CreateWindowed(320, 200, error), nullptr);
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+    for (const Env& e : env)
+        if (e.set) setenv(e.name, e.value.c_str(), 1);
+}
+
 TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
     std::string error;
     std::unique_ptr<FrontEnd> fe = FrontEnd::CreateWindowed(320, 200, error);

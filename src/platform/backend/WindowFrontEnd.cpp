@@ -13,11 +13,26 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         return nullptr;
     }
     std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    // Probing for a Wayland compositor that is not there prints its own complaint.
+    if (!chosen && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
         error = std::string("No display: ") + SDL_GetError();
         return nullptr;
     }
     fe->videoStarted_ = true;
+    // Without a display SDL quietly falls back to drivers that show nothing; those count only
+    // when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !chosen &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = std::string("No display: only the '") + driver + "' video driver is available";
+        return nullptr;
+    }
     fe->window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, SDL_WINDOW_RESIZABLE);
     if (!fe->window_) {
