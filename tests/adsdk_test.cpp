@@ -10,10 +10,6 @@
 
 using namespace tess;
 
-namespace tess_test {
-void InstallUiHooks(); // ui_test.cpp
-}
-
 namespace {
 
 class Counter : public ComponentOf<Counter> {
@@ -33,7 +29,7 @@ struct AdSdkTest : ::testing::Test {
         Input::Reset();
         Screen::width = 800;
         Screen::height = 600;
-        tess_test::InstallUiHooks();
+        ads::Install();
     }
     void TearDown() override {
         // A card left up would swallow the taps of every later test.
@@ -165,4 +161,25 @@ TEST_F(AdSdkTest, InterstitialLoadsAfterASecondAndItsCardSwallowsOneTap) {
     Frame();
     EXPECT_FALSE(ads::InterstitialShowing());
     EXPECT_EQ(counter->taps, 1);
+}
+
+TEST_F(AdSdkTest, BannerDrawsOverTheCanvasOnceHoweverOftenInstalled) {
+    ads::Install();
+    UI::Install();
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Object* panel = Object::Create("Panel", canvas);
+    panel->AddComponent<RectNode>()->Stretch();
+    panel->AddComponent<ImageWidget>()->color = {0, 1, 0, 1};
+    ads::BannerView banner("unit", ads::AdSize::AnchoredAdaptiveLandscape(800),
+                           ads::AdPosition::Bottom);
+    banner.LoadAd({});
+    DrawList screen;
+    Renderer::BuildScreen(screen);
+    DrawList canvasOnly, adsOnly;
+    UI::Draw(canvasOnly);
+    ads::Draw(adsOnly);
+    ASSERT_EQ(screen.size(), canvasOnly.size() + adsOnly.size());
+    EXPECT_EQ(screen.front().color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(screen.back().color, adsOnly.back().color);
 }

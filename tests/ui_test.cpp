@@ -16,19 +16,6 @@
 
 using namespace tess;
 
-namespace tess_test {
-// The hooks UI::Install and ads::Install register, without the drawing overlays (the tests read
-// the draw lists directly). Shared with the ad tests so each hook is added once.
-void InstallUiHooks() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Engine::AddHook(HookPhase::BeforeUpdate, [] { UI::HandlePointer(); });
-    Engine::AddHook(HookPhase::BeforeUpdate, [] { ads::HandleTap(); });
-    Engine::AddHook(HookPhase::AfterFrame, [] { UI::Layout(); });
-}
-} // namespace tess_test
-
 namespace {
 
 constexpr float kW = 800, kH = 600;
@@ -75,7 +62,7 @@ struct UiTest : ::testing::Test {
         Log::Clear();
         Screen::width = static_cast<int>(kW);
         Screen::height = static_cast<int>(kH);
-        tess_test::InstallUiHooks();
+        ads::Install(); // the UI with it; again in every test, as it may be
         canvas = Object::Create("Canvas");
         canvas->AddComponent<Canvas>();
     }
