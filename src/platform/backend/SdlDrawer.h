@@ -23,7 +23,6 @@ class SdlDrawer {
     void Draw(const DrawList& list);
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
     bool SavePng(const std::string& path);
-    size_t CachedTextures() const { return cache_.size(); }
 
   private:
     struct Upload {
