@@ -108,10 +108,11 @@ void Board_Puzzle::Update() {
         }
     }
 
-    if (Input::GetMouseButton(0) && curGroup && !gameover) {
+    const Camera* cam = Camera::main();
+    if (Input::GetMouseButton(0) && curGroup && !gameover && cam) {
         const Vec3 pointer = Input::mousePosition();
         const Vec3 d = pointer - mousePos;
-        const float k = (float(Screen::height) / Camera::main()->orthographicSize) * 0.5f;
+        const float k = (float(Screen::height) / cam->orthographicSize) * 0.5f;
         Object* node = curGroup->object();
         node->Translate(Vec3(d.x / k, d.y / k, 0));
         Vec3 p = node->localPosition;
