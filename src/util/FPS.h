@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ui.h"
+
+namespace tess {
+
+// Shows the frames counted over about the last second, the screen size and density, and the
+// version text in a label.
+class FPS : public ComponentOf<FPS> {
+  public:
+    static constexpr const char* kTypeName = "FPS";
+
+    std::string ver = "ver 226r";
+    Ref<Label> label;
+
+    void Start() override;
+    void Update() override;
+    void Fields(FieldVisitor& v) override;
+
+  private:
+    int32_t counter = 0;
+    float timer = 0;
+};
+
+} // namespace tess
