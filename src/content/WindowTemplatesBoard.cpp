@@ -2,6 +2,7 @@
 #include "content/Palette.h"
 #include "content/WindowTemplatesKit.h"
 #include "ui/screens/Win_Board.h"
+#include "util/FPS.h"
 
 namespace tess::content {
 
@@ -19,9 +20,10 @@ Object* BuildBoardOverlay() {
     rect->anchorMin = rect->anchorMax = {0, 1};
     rect->pivot = {0, 1};
     rect->anchoredPosition = {10, -8, 0};
-    rect->sizeDelta = {300, 20};
-    Label* label = Text(fps, "", kSmallSize - 2, kTextMuted, false, TextAlign::Left);
+    rect->sizeDelta = {220, 48}; // three short lines
+    Label* label = Text(fps, "", kSmallSize - 3, kTextMuted, false, TextAlign::Left);
     label->wrap = false;
+    fps->AddComponent<FPS>()->label = label;
     return root;
 }
 
