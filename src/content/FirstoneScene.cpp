@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Layers.h"
 #include "platform/Render.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
@@ -76,6 +77,8 @@ void BuildFirstoneScene(Scene&) {
     cam->orthographicSize = 340;
     cam->layerMask = Layers::Everything & ~Layers::Mask(Layers::PieceDrawing);
     cam->background = palette::kBoardBackground;
+    // The screen shows the clear colour wherever the board leaves it free.
+    Renderer::clearColor = palette::kBoardBackground;
 }
 
 } // namespace tess::content

@@ -31,32 +31,36 @@ Object* BuildGameMenu() {
     WindowRoot(root);
     auto* menu = root->AddComponent<Win_GameMenu>();
 
-    Object* back = Node("Btn_Back", root, {0, 1}, {16 + 50, -16 - 20}, {100, 40});
+    Object* back = Node("Btn_Back", root, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
     MakeButton(back, "Back", "Win_GameMenu", "BackMainMenu", kSecondary, kBodySize + 2);
 
-    Object* title = Node("Title", root, {0.5f, 1}, {0, -36}, {360, 50});
+    Object* title = Node("Title", root, {0.5f, 1}, {0, -34}, {360, 50});
     menu->labelTitle = Text(title, "", kTitleSize, kText, true);
 
     // The piece count: one number for both directions.
-    Object* sizes = Node("Pieces", root, {0, 0.5f}, {20 + 84, -14}, {168, 240});
+    const float middle = (kBannerReserve - 66) / 2; // between the title row and the banner
+    Object* sizes = Node("Pieces", root, {0, 0.5f}, {20 + 80, middle}, {160, 240});
     Fill(sizes, kPanel, kPanelRadius, true);
-    Text(Node("Caption", sizes, {0.5f, 1}, {0, -28}, {160, 24}), "Pieces", kBodySize, kTextMuted);
-    Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 6}, {90, 64});
+    Text(Node("Caption", sizes, {0.5f, 1}, {0, -24}, {150, 24}), "Pieces", kBodySize, kTextMuted);
+    Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 42}, {110, 64});
     menu->labelSizeX = Text(count, "2", kHeroSize - 16, kText, true);
-    Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -34}, {160, 20}), "across and down", kSmallSize,
+    Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -4}, {150, 20}), "across and down", kSmallSize,
          kTextMuted);
-    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0}, {-38, 46}, {60, 52});
+    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0}, {-36, 44}, {58, 50});
     MakeButton(minus, "\xE2\x88\x92", "Win_GameMenu", "PrevSizeX", kSecondary, kTitleSize - 4);
-    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0}, {38, 46}, {60, 52});
+    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0}, {36, 44}, {58, 50});
     MakeButton(plus, "+", "Win_GameMenu", "NextSizeY", kAccent, kTitleSize - 4);
 
     // The pictures of the kind, three to a row.
     const float gridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;
     const float gridH = 2 * kThumbCell.y + kThumbGap.y;
-    Object* panel =
-        Node("Pictures", root, {1, 0.5f}, {-20 - (gridW + 24) / 2, -14}, {gridW + 24, gridH + 24});
+    Object* panel = Node("Pictures", root, {1, 0.5f}, {-20 - (gridW + 24) / 2, middle},
+                         {gridW + 24, gridH + 24});
     Fill(panel, kPanel, kPanelRadius, true);
-    Object* grid = Stretched("Images", panel, {12, 12}, {12, 12});
+    // The grid sizes its own height to its rows, so it hangs from the panel's top edge.
+    Object* grid = Node("Images", panel, {0.5f, 1}, {0, -12 - gridH / 2}, {gridW, gridH});
+    grid->GetComponent<RectNode>()->pivot = {0.5f, 1};
+    grid->GetComponent<RectNode>()->anchoredPosition = {0, -12, 0};
     auto* layout = grid->AddComponent<GridLayout>();
     layout->cellSize = kThumbCell;
     layout->spacing = kThumbGap;

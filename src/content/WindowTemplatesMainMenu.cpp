@@ -14,19 +14,20 @@ Object* BuildMainMenu() {
     WindowRoot(root);
     root->AddComponent<Win_MainMenu>();
 
-    Text(Node("Title", root, {0.5f, 1}, {0, -44}, {500, 56}), "Tessera", kTitleSize + 6, kText,
+    Text(Node("Title", root, {0.5f, 1}, {0, -38}, {500, 52}), "Tessera", kTitleSize + 4, kText,
          true);
-    Text(Node("Subtitle", root, {0.5f, 1}, {0, -82}, {500, 24}), "Choose a puzzle", kBodySize,
+    Text(Node("Subtitle", root, {0.5f, 1}, {0, -76}, {500, 24}), "Choose a puzzle", kBodySize,
          kTextMuted);
 
-    const float cardW = 196, cardH = 228, gap = 20;
+    const float cardW = 196, cardH = 206, gap = 20;
     float x = -(cardW + gap);
     for (const KindInfo& kind : kKinds) {
-        Object* card = Node(kind.button, root, {0.5f, 0.5f}, {x, -38}, {cardW, cardH});
+        Object* card =
+            Node(kind.button, root, {0.5f, 0.5f}, {x, -kBannerReserve / 2 - 10}, {cardW, cardH});
         MakeButton(card, "", "Win_MainMenu", "SelectGame", kPanelLight, kButtonSize, kind.id);
         card->GetComponent<ImageWidget>()->cornerRadius = kPanelRadius;
 
-        Object* preview = Node("Preview", card, {0.5f, 1}, {0, -78}, {176, 132});
+        Object* preview = Node("Preview", card, {0.5f, 1}, {0, -12 - 129 / 2.0f}, {172, 129});
         Fill(preview, kPanel, 10, false);
         const auto& pictures = KindPictures(kind.pictures);
         if (!pictures.empty()) {
@@ -34,11 +35,10 @@ Object* BuildMainMenu() {
             img->picture = pictures.front();
             img->preserveAspect = true;
         }
-        Text(Node("Name", card, {0.5f, 0}, {0, 58}, {180, 32}), kind.title, kButtonSize, kText,
+        Text(Node("Name", card, {0.5f, 0}, {0, 44}, {180, 30}), kind.title, kButtonSize, kText,
              true);
-        Text(Node("Blurb", card, {0.5f, 0}, {0, 30}, {180, 20}), kind.blurb, kSmallSize,
+        Text(Node("Blurb", card, {0.5f, 0}, {0, 20}, {180, 18}), kind.blurb, kSmallSize,
              kTextMuted);
-        Fill(Node("Accent", card, {0.5f, 0}, {0, 9}, {64, 4}), kAccent, 2, false);
         x += cardW + gap;
     }
     return root;
