@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/SoftwareRaster.h"
 
 using namespace tess;
 
@@ -29,6 +31,7 @@ struct RenderTest : ::testing::Test {
         Screen::width = 1280;
         Screen::height = 720;
         RenderTarget::active = nullptr;
+        SoftwareRaster::threadOverride = 0;
     }
 
     Material* Solid(Color c) {
@@ -179,6 +182,25 @@ TEST_F(RenderTest, OffscreenDrawsEnabledTargetCamerasThroughTheirLayerMask) {
         for (int x = 0; x < 4; ++x)
             ASSERT_EQ(drawn.GetPixel(x, y), kRed) << x << "," << y;
     EXPECT_EQ(idle.GetPixel(0, 0), kBlue);
+}
+
+TEST_F(RenderTest, FailingFragmentOnAWorkerReachesTheCallerAndOffscreenLogsIt) {
+    static const Shader failing{"Failing",
+                                [](const Material&, Vec2 uv) -> Color {
+                                    if (uv.y < 0.05f) throw std::runtime_error("bad fragment");
+                                    return {1, 1, 1, 1};
+                                },
+                                false};
+    SoftwareRaster::threadOverride = 4; // the failing bottom rows lie in a worker's band
+    RenderTarget rt(64, 256);
+    Camera* cam = MakeCamera(&rt);
+    Material* m = materials.emplace_back(std::make_unique<Material>(&failing)).get();
+    Quad(m, {0, 0, 0}, {64, 256, 1});
+    EXPECT_THROW(Renderer::RenderCamera(*cam), std::runtime_error);
+    Log::Clear();
+    Renderer::RenderOffscreen();
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("bad fragment"), std::string::npos);
 }
 
 TEST_F(RenderTest, ReadPixelsCopiesFromTheActiveTargetAndSkipsOutside) {

@@ -65,8 +65,9 @@ void Renderer::RenderOffscreen() {
         for (size_t i = 0; i < scene->RootCount(); ++i)
             for (Camera* cam : scene->Root(i)->GetComponentsInChildren<Camera>())
                 if (cam->enabled && cam->target) cams.push_back(cam);
+    // A failing fragment program spoils one camera's picture, not the frame.
     for (Camera* cam : cams)
-        RenderCamera(*cam);
+        Engine::Guard(cam->object(), "rendering", [cam] { RenderCamera(*cam); });
 }
 
 void Renderer::RenderCamera(const Camera& cam, Texture* dst) {

@@ -32,6 +32,7 @@ struct Prepared {
     const Texture* tex = nullptr;
     Vec2 scale{1, 1}, offset{0, 0};
     Color tint{1, 1, 1, 1};
+    bool white = false; // tint of plain white: texels go through untouched
 };
 
 inline float ClampUv(float t) {
@@ -39,7 +40,10 @@ inline float ClampUv(float t) {
 }
 
 inline int Wrap(float t, int n) {
-    int i = static_cast<int>(std::floor(t * static_cast<float>(n))) % n;
+    int i = static_cast<int>(std::floor(t * static_cast<float>(n)));
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(n))
+        return i; // the usual case: no division
+    i %= n;
     return i < 0 ? i + n : i;
 }
 
@@ -79,6 +83,7 @@ Prepared Prepare(const RasterQuad& rq, int width, int height) {
             q.scale = slot->scale;
             q.offset = slot->offset;
         }
+        q.white = q.tint == Color{1, 1, 1, 1};
     }
     const Vec3 corners[4] = {m.Apply({-0.5f, -0.5f, 0}), m.Apply({0.5f, -0.5f, 0}),
                              m.Apply({0.5f, 0.5f, 0}), m.Apply({-0.5f, 0.5f, 0})};
@@ -108,6 +113,24 @@ Prepared Prepare(const RasterQuad& rq, int width, int height) {
     return q;
 }
 
+// The common case of a whole picture region: an upright quad, a plain texture, no tint.
+void PlainRow(const Prepared& q, uint32_t* row, float cy) {
+    const Texture& tex = *q.tex;
+    const float v = ClampUv((cy - q.oy) * q.invDv);
+    const uint32_t* texels =
+        tex.Data() + static_cast<size_t>(Wrap(v * q.scale.y + q.offset.y, tex.height())) *
+                         static_cast<size_t>(tex.width());
+    for (int px = q.x0; px < q.x1; ++px) {
+        const float u = ClampUv((static_cast<float>(px) + 0.5f - q.ox) * q.invDu);
+        const uint32_t t = texels[Wrap(u * q.scale.x + q.offset.x, tex.width())];
+        const uint32_t alpha = t >> 24;
+        if (alpha == 0xff)
+            row[px] = t;
+        else if (alpha != 0)
+            SoftwareRaster::BlendOver(row[px], Color::FromArgb(t));
+    }
+}
+
 void DrawBand(Texture& dst, const std::vector<Prepared>& quads, int y0, int y1) {
     const int width = dst.width();
     uint32_t* pixels = dst.Data();
@@ -116,6 +139,10 @@ void DrawBand(Texture& dst, const std::vector<Prepared>& quads, int y0, int y1) 
         for (int py = ya; py < yb; ++py) {
             uint32_t* row = pixels + static_cast<size_t>(py) * width;
             const float cy = static_cast<float>(py) + 0.5f;
+            if (q.axisAligned && q.kind == Kind::Plain && q.tex && q.white) {
+                PlainRow(q, row, cy);
+                continue;
+            }
             if (q.axisAligned) {
                 const float v = ClampUv((cy - q.oy) * q.invDv);
                 for (int px = q.x0; px < q.x1; ++px) {
