@@ -1,5 +1,6 @@
 #include "flow/Bntplay.h"
 #include "flow_fixture.h"
+#include "platform/Input.h"
 #include "ui/screens/Win_GameMenu.h"
 
 using namespace tess;
@@ -114,6 +115,17 @@ TEST_F(FlowTest, GameOverPacesTheInterstitialAndOpensTheGameOverWindow) {
     EXPECT_EQ(stats.interstitialsShown, shown + 1);
     EXPECT_EQ(stats.interstitialsRequested, requested + 2);
     EXPECT_EQ(Game::AdCounter, 0);
+    EXPECT_TRUE(ads::InterstitialShowing());
+
+    // The player taps the advert away.
+    Input::Press();
+    ads::HandleTap();
+    Input::EndFrame();
+    Input::Release();
+    ads::HandleTap();
+    Input::EndFrame();
+    Input::Reset();
+    EXPECT_FALSE(ads::InterstitialShowing());
 }
 
 TEST_F(FlowTest, NextPictureFollowsTheListAndWraps) {
