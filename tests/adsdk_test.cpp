@@ -183,3 +183,15 @@ TEST_F(AdSdkTest, BannerDrawsOverTheCanvasOnceHoweverOftenInstalled) {
     EXPECT_EQ(screen.front().color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(screen.back().color, adsOnly.back().color);
 }
+
+TEST_F(AdSdkTest, ACardLeftUpDoesNotOutliveAnEngineReset) {
+    ads::InterstitialAd ad("unit");
+    ad.LoadAd({});
+    Frame(1.5f);
+    Frame();
+    ad.Show();
+    ASSERT_TRUE(ads::InterstitialShowing());
+    Engine::Reset();
+    EXPECT_FALSE(ads::InterstitialShowing());
+    EXPECT_FALSE(ads::InputCaptured());
+}

@@ -20,11 +20,19 @@ struct State {
     unsigned long long loads = 0;
     bool cardShowing = false;
     bool cardPressed = false; // the tap that closes the card began while it showed
-    long long closedFrame = -1;
+    long long shownFrame = -1, closedFrame = -1;
 };
 
 State& S() {
     static State s;
+    // Engine::Reset starts the frame count again: a card from before it belongs to a world that
+    // is gone, and must not swallow the taps of the next one.
+    if (Time::frameCount < s.shownFrame) {
+        s.cardShowing = false;
+        s.cardPressed = false;
+        s.shownFrame = -1;
+    }
+    if (Time::frameCount < s.closedFrame) s.closedFrame = -1;
     return s;
 }
 
@@ -139,8 +147,10 @@ void InterstitialAd::Show() {
     }
     ++Stats().interstitialsShown;
     loadedAt_ = -1; // an advert is shown once; the next one needs a new load
-    S().cardShowing = true;
-    S().cardPressed = false;
+    State& s = S();
+    s.cardShowing = true;
+    s.cardPressed = false;
+    s.shownFrame = Time::frameCount;
 }
 
 Counters& Stats() {
