@@ -3,8 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tess {
+
+struct DrawItem;
 
 // The in-process stand-in of the mobile ad SDK: it serves placeholder adverts and downloads
 // nothing.
@@ -38,6 +41,8 @@ class MobileAds {
 class BannerView {
   public:
     BannerView(std::string adUnitId, AdSize size, AdPosition position);
+    BannerView(const BannerView&) = delete;
+    BannerView& operator=(const BannerView&) = delete;
     ~BannerView();
     void LoadAd(const AdRequest& request);
     void Hide();
@@ -52,6 +57,8 @@ class BannerView {
     AdSize size_;
     AdPosition position_;
     bool visible_ = true, destroyed_ = false, loaded_ = false;
+    unsigned long long loadOrder_ = 0; // the latest load is the one drawn
+    friend void Draw(std::vector<DrawItem>& out);
 };
 
 class InterstitialAd {
@@ -76,8 +83,16 @@ struct Counters {
 Counters& Stats();
 // Whether a shown interstitial covers the screen (a tap dismisses it).
 bool InterstitialShowing();
-// Installs the drawing of banners and the interstitial card, and the tap that dismisses it.
+// Whether the card takes this frame's pointer input: while it shows, and in the frame of the tap
+// that closes it (so that tap reaches nothing beneath).
+bool InputCaptured();
+// Installs the drawing of banners and the interstitial card, and the tap that dismisses it;
+// calling it again does nothing. It installs the UI first, so adverts draw over the canvas.
 void Install();
+// The visible banner and the interstitial card as draw items (the installed overlay).
+void Draw(std::vector<DrawItem>& out);
+// One frame of the card's tap handling (the installed hook).
+void HandleTap();
 // Seconds an interstitial takes to load.
 inline constexpr float kInterstitialLoadSeconds = 1.0f;
 

@@ -7,7 +7,8 @@
 namespace tess {
 namespace {
 std::atomic<int> g_live{0};
-}
+std::atomic<uint64_t> g_version{0};
+} // namespace
 
 Texture* Texture::Create(int width, int height, const std::string& name) {
     if (width <= 0 || height <= 0) {
@@ -32,6 +33,10 @@ int Texture::LiveCount() {
     return g_live.load();
 }
 
+uint64_t Texture::NextVersion() {
+    return ++g_version;
+}
+
 std::vector<Color> Texture::GetPixels() const {
     std::vector<Color> out(pixels_.size());
     for (size_t i = 0; i < pixels_.size(); ++i)
@@ -54,13 +59,13 @@ bool Texture::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * height, 0u);
-    ++version_;
+    version_ = NextVersion();
     return true;
 }
 
 void Texture::Fill(uint32_t argb) {
     std::fill(pixels_.begin(), pixels_.end(), argb);
-    ++version_;
+    version_ = NextVersion();
 }
 
 } // namespace tess

@@ -34,18 +34,20 @@ class Texture {
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
     // Changes the size; the pixels are undefined (cleared) afterwards.
     bool Resize(int width, int height);
-    // Marks the pixels changed, so drawing uploads them again.
-    void Apply() { ++version_; }
+    // Marks the pixels changed, so drawing uploads them again. Versions are unique across all
+    // textures, so a new texture at a freed one's address never looks already uploaded.
+    void Apply() { version_ = NextVersion(); }
     uint64_t Version() const { return version_; }
     void Fill(uint32_t argb);
 
     // Number of textures alive (tests use it to find leaks).
     static int LiveCount();
+    static uint64_t NextVersion();
 
   private:
     int width_, height_;
     std::vector<uint32_t> pixels_;
-    uint64_t version_ = 1;
+    uint64_t version_ = NextVersion();
 };
 
 } // namespace tess

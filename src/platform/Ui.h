@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -9,6 +10,7 @@
 namespace tess {
 
 class Texture;
+struct DrawItem;
 
 // The screen-space canvas: drawn after the world, its children in order. Its own rectangle is
 // the screen, in pixels.
@@ -26,7 +28,7 @@ class RectNode : public ComponentOf<RectNode> {
     static constexpr const char* kTypeName = "RectNode";
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
-    Vec3 anchoredPosition; // pivot's offset from the anchor reference point
+    Vec3 anchoredPosition;    // pivot's offset from the anchor reference point
     Vec2 sizeDelta{100, 100}; // size beyond the anchors' span
     Vec2 pivot{0.5f, 0.5f};
 
@@ -92,6 +94,8 @@ class Label : public ComponentOf<Label> {
     Texture* cache_ = nullptr;
     std::string cacheText_;
     int cacheSize_ = 0, cacheWrap_ = 0;
+    bool cacheBold_ = false, cacheValid_ = false;
+    TextAlign cacheAlign_ = TextAlign::Center;
 };
 
 // A picture or a plain colour filling its rectangle; with preserveAspect the picture keeps its
@@ -138,8 +142,15 @@ class UI {
   public:
     // Whether the pointer is over an active, input-enabled widget that takes pointer hits.
     static bool IsPointerOverControl();
-    // Installs the per-frame pointer handling for buttons and the canvas drawing overlay.
+    // Installs the per-frame pointer handling for buttons and the canvas drawing overlay; calling
+    // it again does nothing.
     static void Install();
+    // The canvases of the loaded scenes as draw items, in drawing order (the installed overlay).
+    static void Draw(std::vector<DrawItem>& out);
+    // One frame of pointer handling for buttons (the installed hook).
+    static void HandlePointer();
+    // Brings every active canvas node's local position up to date with its layout.
+    static void Layout();
 };
 
 } // namespace tess

@@ -1,0 +1,225 @@
+#include "boards/BoardSetup.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "pieces/Cell.h"
+#include "pieces/CellDraw.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/RenderTarget.h"
+#include "platform/Screen.h"
+#include "platform/Texture.h"
+#include "util/Lib.h"
+
+#if __has_include("flow/Game.h")
+#include "flow/Game.h"
+#define TESS_HAVE_GAME_STATE 1
+#endif
+
+namespace tess {
+namespace {
+
+Cell& PieceOf(const Ref<CellGroup>& g) {
+    return *g->cells.front();
+}
+
+} // namespace
+
+BoardSetup::Choice& BoardSetup::FallbackChoice() {
+    static Choice choice;
+    return choice;
+}
+
+BoardSetup::Choice BoardSetup::CurrentChoice() {
+#ifdef TESS_HAVE_GAME_STATE
+    return Choice{Game::piecesX, Game::piecesY, Game::image};
+#else
+    return FallbackChoice();
+#endif
+}
+
+Rect BoardSetup::ScreenRect() {
+    const Camera* cam = Camera::main();
+    // Without a main camera, one unit per screen pixel.
+    const float s = cam ? cam->orthographicSize : float(Screen::height) * 0.5f;
+    const float a = float(Screen::width) / float(Screen::height);
+    return Rect{-a * s, -s, 2 * a * s, 2 * s};
+}
+
+void BoardSetup::SizeFromPicture(const Texture& image, Object& pictBack, Object& pictOver,
+                                 int32_t boardX, int32_t boardY, int32_t& sizeCellX,
+                                 int32_t& sizeCellY) {
+    pictBack.localScale = Vec3(float(image.width()), float(image.height()), 1);
+    pictOver.localScale = pictBack.localScale;
+    sizeCellX = int32_t(pictBack.localScale.x) / boardX;
+    sizeCellY = int32_t(pictBack.localScale.y) / boardY;
+}
+
+float BoardSetup::DockValue(int32_t sizeCellX, int32_t sizeCellY, int32_t divisor) {
+    return float(std::min(sizeCellX, sizeCellY) / divisor);
+}
+
+RenderTarget* BoardSetup::PrepareCapture(CellGroup& prefGroup, Camera& camDraw,
+                                         const Object& pictBack, Texture* image) {
+    prefGroup.cells.front()->draw->mesh->material->SetMainTexture(image);
+    const int32_t w = int32_t(pictBack.localScale.x), h = int32_t(pictBack.localScale.y);
+    camDraw.orthographicSize = float(h);
+    RenderTarget* rTex = RenderTarget::Create(2 * w, 2 * h, "rTex");
+    camDraw.target = rTex;
+    return rTex;
+}
+
+void BoardSetup::SetPlaneTexture(Object& plane, Texture* texture) {
+    if (auto* quad = plane.GetComponent<QuadRenderer>(); quad && quad->material)
+        quad->material->SetMainTexture(texture);
+}
+
+BoardSetup::Groups BoardSetup::CreateGroups(Object& rootCells, CellGroup& prefGroup, int32_t boardX,
+                                            int32_t boardY, int32_t sizeCellX, int32_t sizeCellY,
+                                            Vec3 pictScale) {
+    Groups groups;
+    Lib::RemoveObjects(&rootCells);
+    groups.reserve(size_t(boardX) * size_t(boardY));
+    for (int32_t i = 0; i < boardY; ++i) {
+        for (int32_t j = 0; j < boardX; ++j) {
+            CellGroup* g = Lib::AddObject<CellGroup>(&prefGroup, &rootCells, true);
+            g->index = j + i * boardX;
+            auto d = std::make_shared<DC_Cell>();
+            d->posX = j;
+            d->posY = i;
+            d->sizeBoardX = boardX;
+            d->sizeBoardY = boardY;
+            d->sizePictX = pictScale.x;
+            d->sizePictY = pictScale.y;
+            d->sizeCellX = sizeCellX;
+            d->sizeCellY = sizeCellY;
+            Cell& piece = *g->cells.front();
+            piece.SetData(d);
+            piece.draw->SetData(d);
+            g->UpdateIndex();
+            groups.emplace_back(g);
+            piece.mesh->object()->SetActive(false);
+        }
+    }
+    return groups;
+}
+
+int32_t BoardSetup::JointCount(const CellGroup& prefGroup) {
+    return int32_t(prefGroup.cells.front()->draw->jointMasks.size());
+}
+
+DC_CellDraw BoardSetup::SetJoints(const Groups& groups, int32_t boardX, int32_t boardY,
+                                  int32_t jointCount, int32_t posX, int32_t posY) {
+    DC_CellDraw d;
+    // Top: the bottom joint of the piece above, turned over.
+    if (posY == 0) {
+        d.joints.push_back(0);
+        d.invs.push_back(false);
+    } else {
+        const DC_CellDraw& above =
+            *PieceOf(groups[size_t(posX + boardX * (posY - 1))]).draw->dataDraw;
+        d.joints.push_back(above.joints[2]);
+        d.invs.push_back(!above.invs[2]);
+    }
+    // Right and bottom are drawn here, in this order: joint, then inversion.
+    for (const bool border : {posX == boardX - 1, posY == boardY - 1}) {
+        if (border) {
+            d.joints.push_back(0);
+            d.invs.push_back(false);
+        } else {
+            d.joints.push_back(Random::Range(1, jointCount));
+            d.invs.push_back(Random::Range(0, 2) == 1);
+        }
+    }
+    // Left: the right joint of the piece to the left, turned over.
+    if (posX == 0) {
+        d.joints.push_back(0);
+        d.invs.push_back(false);
+    } else {
+        const DC_CellDraw& left = *PieceOf(groups[size_t(posY * boardX + posX - 1)]).draw->dataDraw;
+        d.joints.push_back(left.joints[1]);
+        d.invs.push_back(!left.invs[1]);
+    }
+    return d;
+}
+
+void BoardSetup::AssignJoints(const Groups& groups, int32_t boardX, int32_t boardY,
+                              int32_t jointCount) {
+    for (int32_t posY = 0; posY < boardY; ++posY)
+        for (int32_t posX = 0; posX < boardX; ++posX) {
+            CellDraw& draw = *PieceOf(groups[size_t(posX + posY * boardX)]).draw;
+            draw.dataDraw = std::make_shared<DC_CellDraw>(
+                SetJoints(groups, boardX, boardY, jointCount, posX, posY));
+            draw.UpdateJoints();
+        }
+}
+
+void BoardSetup::BeginCapture(Camera& camDraw, Texture*& texPuzzle, const Groups& groups) {
+    camDraw.enabled = true;
+    delete texPuzzle;
+    texPuzzle = nullptr;
+    const int32_t c = int32_t(camDraw.object()->localPosition.x);
+    for (const Ref<CellGroup>& g : groups) {
+        const DC_Cell& d = *PieceOf(g).data;
+        g->object()->localPosition =
+            Vec3(float(c + 2 * d.sizeCellX * d.posX - d.sizeCellX * (d.sizeBoardX - 1)),
+                 float(d.sizeCellY * (d.sizeBoardY - 1) - 2 * d.sizeCellY * d.posY), 0);
+    }
+}
+
+Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Groups& groups,
+                                   int32_t boardX, int32_t boardY, int32_t sizeCellX,
+                                   int32_t sizeCellY) {
+    RenderTarget::active = &rTex;
+    const int32_t w = 2 * boardX * sizeCellX, h = 2 * boardY * sizeCellY;
+    Texture* texPuzzle = Texture::Create(w, h, "texPuzzle");
+    if (texPuzzle) {
+        ReadPixels(*texPuzzle, Rect{0, 0, float(w), float(h)}, 0, 0);
+        texPuzzle->Apply();
+    }
+    RenderTarget::active = nullptr;
+    camDraw.enabled = false;
+    for (const Ref<CellGroup>& g : groups) {
+        Cell& piece = PieceOf(g);
+        Engine::Destroy(piece.draw->object());
+        piece.mesh->object()->SetActive(true);
+        piece.mesh->material->SetMainTexture(texPuzzle);
+    }
+    return texPuzzle;
+}
+
+void BoardSetup::SortGroupsUp(Groups& groups, CellGroup& cur) {
+    int32_t k = cur.index;
+    const int32_t last = int32_t(groups.size()) - 1;
+    while (k < last) {
+        groups[size_t(k)] = groups[size_t(k + 1)];
+        groups[size_t(k)]->index = k;
+        groups[size_t(k)]->UpdateIndex();
+        k = k + 1;
+    }
+    groups[size_t(last)] = &cur;
+    cur.index = last;
+    cur.UpdateIndex();
+}
+
+void BoardSetup::SortGroupsDown(Groups& groups, CellGroup& cur) {
+    const int32_t last = int32_t(groups.size()) - 1;
+    CellGroup& first = *groups[0];
+    groups[size_t(last)] = &first;
+    first.index = last;
+    first.UpdateIndex();
+    groups[0] = &cur;
+    cur.index = 0;
+    cur.UpdateIndex();
+}
+
+void BoardSetup::ReleaseCapture(Texture*& texPuzzle, RenderTarget*& rTex) {
+    delete texPuzzle;
+    texPuzzle = nullptr;
+    delete rTex;
+    rTex = nullptr;
+}
+
+} // namespace tess

@@ -1,0 +1,110 @@
+#include "pieces/JointMasks.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/Math.h"
+#include "platform/Texture.h"
+
+namespace tess {
+namespace {
+
+// A classic tab, symmetric about its centre line: a flared shoulder, a narrow neck, a round head.
+// Along-edge values are fractions of the side, heights fractions of the margin.
+struct TabShape {
+    float centre;
+    float flare; // half width where the tab meets the edge
+    float neck;  // half width at the narrowest point
+    float neckY;
+    float head; // half width at the widest point of the head
+    float headY;
+    float top;
+};
+
+constexpr std::array<TabShape, 5> kShapes{{
+    {0.50f, 0.13f, 0.070f, 0.28f, 0.160f, 0.58f, 0.86f},
+    {0.47f, 0.11f, 0.060f, 0.25f, 0.140f, 0.52f, 0.76f},
+    {0.53f, 0.15f, 0.085f, 0.30f, 0.180f, 0.62f, 0.92f},
+    {0.50f, 0.10f, 0.050f, 0.22f, 0.130f, 0.48f, 0.70f},
+    {0.49f, 0.14f, 0.075f, 0.34f, 0.170f, 0.64f, 0.88f},
+}};
+
+Vec2 Cubic(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float t) {
+    const float s = 1 - t;
+    return a * (s * s * s) + b * (3 * s * s * t) + c * (3 * s * t * t) + d * (t * t * t);
+}
+
+// The outline as a closed polygon: up the right side, over the head, down the left side; the
+// edge itself closes it.
+std::vector<Vec2> Outline(const TabShape& k) {
+    // Right half, offsets from the centre line, from the edge up to the top of the head.
+    const std::array<std::array<Vec2, 4>, 3> half{{
+        {{{k.flare, 0},
+          {k.flare - (k.flare - k.neck) * 0.6f, 0},
+          {k.neck, k.neckY * 0.45f},
+          {k.neck, k.neckY}}},
+        {{{k.neck, k.neckY},
+          {k.neck, k.neckY + (k.headY - k.neckY) * 0.5f},
+          {k.head, k.headY - (k.headY - k.neckY) * 0.6f},
+          {k.head, k.headY}}},
+        {{{k.head, k.headY},
+          {k.head, k.headY + (k.top - k.headY) * 0.55f},
+          {k.head * 0.55f, k.top},
+          {0, k.top}}},
+    }};
+    constexpr int kSteps = 32;
+    std::vector<Vec2> right;
+    for (const auto& seg : half)
+        for (int i = 0; i < kSteps; ++i)
+            right.push_back(Cubic(seg[0], seg[1], seg[2], seg[3], float(i) / kSteps));
+    right.push_back({0, k.top});
+    std::vector<Vec2> poly;
+    for (const Vec2& p : right)
+        poly.push_back({k.centre + p.x, p.y});
+    for (size_t i = right.size() - 1; i-- > 0;)
+        poly.push_back({k.centre - right[i].x, right[i].y});
+    return poly;
+}
+
+Texture* Rasterise(const std::vector<Vec2>& poly, const char* name) {
+    Texture* t = Texture::Create(JointMasks::kWidth, JointMasks::kHeight, name);
+    t->Fill(0);
+    std::vector<float> xs;
+    for (int y = 0; y < JointMasks::kHeight; ++y) {
+        const float sy = (float(y) + 0.5f) / JointMasks::kHeight;
+        xs.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            if ((a.y <= sy) == (b.y <= sy)) continue;
+            xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (int x = 0; x < JointMasks::kWidth; ++x) {
+                const float sx = (float(x) + 0.5f) / JointMasks::kWidth;
+                if (sx >= xs[i] && sx < xs[i + 1]) t->SetPixel(x, y, 0xffffffffu);
+            }
+    }
+    t->Apply();
+    return t;
+}
+
+std::vector<Texture*> Build() {
+    std::vector<Texture*> masks;
+    Texture* straight = Texture::Create(JointMasks::kWidth, JointMasks::kHeight, "JointStraight");
+    straight->Fill(0);
+    masks.push_back(straight);
+    const char* names[] = {"JointTab1", "JointTab2", "JointTab3", "JointTab4", "JointTab5"};
+    for (size_t i = 0; i < kShapes.size(); ++i)
+        masks.push_back(Rasterise(Outline(kShapes[i]), names[i]));
+    return masks;
+}
+
+} // namespace
+
+const std::vector<Texture*>& JointMasks::All() {
+    static const std::vector<Texture*> masks = Build();
+    return masks;
+}
+
+} // namespace tess

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Renderer.h"
+
+namespace tess {
+
+// Draws a DrawList through an SDL renderer, the same calls for the window and off screen, and
+// keeps the uploaded copy of every texture it draws.
+class SdlDrawer {
+  public:
+    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+    ~SdlDrawer();
+
+    // Clears with the background colour and draws every item in order.
+    void Draw(const DrawList& list);
+    // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
+    bool SavePng(const std::string& path);
+
+  private:
+    struct Upload {
+        SDL_Texture* texture = nullptr; // null when the upload failed (then the item is skipped)
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastFrame = 0;
+    };
+    SDL_Texture* Find(const Texture& t);
+    void Flush(SDL_Texture* texture);
+    void EvictUnused();
+
+    SDL_Renderer* renderer_;
+    // Keyed by address; the whole key (address, version, size) must match before an upload is
+    // reused, and versions are unique, so a new texture at a freed address is uploaded afresh.
+    std::unordered_map<const Texture*, Upload> cache_;
+    uint64_t frame_ = 0;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace tess

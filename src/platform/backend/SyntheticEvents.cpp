@@ -1,0 +1,62 @@
+#include "platform/backend/SyntheticEvents.h"
+
+#include <SDL.h>
+
+namespace tess {
+namespace {
+bool Push(SDL_Event& e) {
+    e.common.timestamp = SDL_GetTicks();
+    return SDL_PushEvent(&e) == 1;
+}
+} // namespace
+
+bool SyntheticEvents::MouseButton(bool down, int x, int y, bool fromTouch) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = fromTouch ? SDL_TOUCH_MOUSEID : 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return Push(e);
+}
+
+bool SyntheticEvents::MouseMotion(int x, int y, bool fromTouch) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = fromTouch ? SDL_TOUCH_MOUSEID : 0;
+    e.motion.x = x;
+    e.motion.y = y;
+    return Push(e);
+}
+
+bool SyntheticEvents::Touch(Finger phase, int64_t fingerId, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == Finger::Down     ? SDL_FINGERDOWN
+             : phase == Finger::Motion ? SDL_FINGERMOTION
+                                       : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = fingerId;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = phase == Finger::Up ? 0.0f : 1.0f;
+    return Push(e);
+}
+
+bool SyntheticEvents::WindowSizeChanged(int width, int height) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = width;
+    e.window.data2 = height;
+    return Push(e);
+}
+
+bool SyntheticEvents::Quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return Push(e);
+}
+
+} // namespace tess

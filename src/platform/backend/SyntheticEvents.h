@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+// Queues input as the window system would deliver it, so the window front end's handling can be
+// driven without a person at the mouse. Window pixels, top-left origin; fingers in 0..1.
+class SyntheticEvents {
+  public:
+    enum class Finger { Down, Motion, Up };
+    // fromTouch: the copy SDL makes of a touch for programs that only read the mouse.
+    static bool MouseButton(bool down, int x, int y, bool fromTouch = false);
+    static bool MouseMotion(int x, int y, bool fromTouch = false);
+    static bool Touch(Finger phase, int64_t fingerId, float x, float y);
+    static bool WindowSizeChanged(int width, int height);
+    static bool Quit();
+};
+
+} // namespace tess

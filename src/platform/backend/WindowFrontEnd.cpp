@@ -1,0 +1,151 @@
+#include "platform/backend/WindowFrontEnd.h"
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+
+namespace tess {
+
+std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "Window size " + std::to_string(width) + "x" + std::to_string(height) +
+                " is not positive";
+        return nullptr;
+    }
+    std::unique_ptr<WindowFrontEnd> fe(new WindowFrontEnd());
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    // Probing for a Wayland compositor that is not there prints its own complaint.
+    if (!chosen && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
+        error = std::string("No display: ") + SDL_GetError();
+        return nullptr;
+    }
+    fe->videoStarted_ = true;
+    // Without a display SDL quietly falls back to drivers that show nothing; those count only
+    // when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !chosen &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = std::string("No display: only the '") + driver + "' video driver is available";
+        return nullptr;
+    }
+    fe->window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE);
+    if (!fe->window_) {
+        error = std::string("No window: ") + SDL_GetError();
+        return nullptr;
+    }
+    fe->renderer_ =
+        SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!fe->renderer_) fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!fe->renderer_) {
+        error = std::string("No renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    fe->drawer_ = std::make_unique<SdlDrawer>(fe->renderer_);
+    SDL_GetWindowSize(fe->window_, &Screen::width, &Screen::height);
+    return fe;
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    drawer_.reset(); // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowFrontEnd::PointerAt(float x, float y) {
+    Input::SetPointer(x, static_cast<float>(Screen::height) - y);
+}
+
+void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            Screen::width = e.window.data1;
+            Screen::height = e.window.data2;
+        }
+        break;
+    // Touches also arrive as synthetic mouse events; the finger events below already count.
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            PointerAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        PointerAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            Input::Press();
+        else
+            Input::Release();
+        break;
+    // Only the first finger down drives the pointer until it lifts.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+            break;
+        }
+        PointerAt(e.tfinger.x * static_cast<float>(Screen::width),
+                  e.tfinger.y * static_cast<float>(Screen::height));
+        if (e.type == SDL_FINGERDOWN) Input::Press();
+        if (e.type == SDL_FINGERUP) {
+            Input::Release();
+            fingerDown_ = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool WindowFrontEnd::PumpEvents() {
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e, quit);
+    return !quit;
+}
+
+void WindowFrontEnd::Present(const DrawList& list) {
+    drawer_->Draw(list);
+    SDL_RenderPresent(renderer_);
+}
+
+bool WindowFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
+    drawer_->Draw(list);
+    const bool ok = drawer_->SavePng(path);
+    SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+float WindowFrontEnd::DisplayDpi() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    float ddpi = 0;
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
+    return ddpi > 0 ? ddpi : 0;
+}
+
+void WindowFrontEnd::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Write("Window not resized: size " + std::to_string(width) + "x" +
+                   std::to_string(height) + " is not positive");
+        return;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    SDL_GetWindowSize(window_, &Screen::width, &Screen::height);
+}
+
+} // namespace tess

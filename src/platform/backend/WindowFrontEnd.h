@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/FrontEnd.h"
+#include "platform/backend/SdlDrawer.h"
+
+namespace tess {
+
+// A resizable window drawn by an accelerated renderer with vsync (software when there is none);
+// the mouse and the first finger on a touch screen drive the pointer.
+class WindowFrontEnd : public FrontEnd {
+  public:
+    static std::unique_ptr<FrontEnd> Create(int width, int height, std::string& error);
+    ~WindowFrontEnd() override;
+
+    bool PumpEvents() override;
+    void Present(const DrawList& list) override;
+    bool Screenshot(const DrawList& list, const std::string& path) override;
+    float DisplayDpi() const override;
+    void Resize(int width, int height) override;
+    bool IsHeadless() const override { return false; }
+
+  private:
+    WindowFrontEnd() = default;
+    void HandleEvent(const SDL_Event& e, bool& quit);
+    void PointerAt(float x, float y);
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+} // namespace tess

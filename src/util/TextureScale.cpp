@@ -1,0 +1,144 @@
+#include "util/TextureScale.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Texture.h"
+
+namespace tess {
+
+void TextureScale::Point(Texture& tex, int32_t newWidth, int32_t newHeight) {
+    ThreadedScale(tex, newWidth, newHeight, false);
+}
+
+void TextureScale::Bilinear(Texture& tex, int32_t newWidth, int32_t newHeight) {
+    ThreadedScale(tex, newWidth, newHeight, true);
+}
+
+int TextureScale::ProcessorCount() {
+    if (processorCountOverride > 0) return processorCountOverride;
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeight,
+                                 bool useBilinear) {
+    if (newWidth < 1 || newHeight < 1) {
+        Log::Write("TextureScale: texture '" + tex.name + "' not scaled to " +
+                   std::to_string(newWidth) + "x" + std::to_string(newHeight) +
+                   ": the size must be at least 1x1");
+        return;
+    }
+    texColors = tex.GetPixels();
+    newColors.assign(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight), Color{});
+    if (useBilinear) {
+        ratioX = 1.0f / (static_cast<float>(newWidth) / static_cast<float>(tex.width() - 1));
+        ratioY = 1.0f / (static_cast<float>(newHeight) / static_cast<float>(tex.height() - 1));
+    } else {
+        ratioX = static_cast<float>(tex.width()) / static_cast<float>(newWidth);
+        ratioY = static_cast<float>(tex.height()) / static_cast<float>(newHeight);
+    }
+    w = tex.width();
+    h_ = tex.height();
+    w2 = newWidth;
+    const int32_t slices = std::min(ProcessorCount(), newHeight);
+    {
+        if (!mutex) mutex = std::make_unique<std::mutex>();
+        std::lock_guard<std::mutex> lock(*mutex);
+        finishCount = 0;
+    }
+    void (*body)(void*) = useBilinear ? &BilinearScale : &PointScale;
+    lastSlices_.clear();
+    if (slices < 2) {
+        lastSlices_.push_back({0, newHeight, true});
+        ThreadData all(0, newHeight);
+        body(&all);
+    } else {
+        const int32_t s = newHeight / slices;
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(slices - 1));
+        for (int32_t i = 0; i < slices - 1; ++i) {
+            lastSlices_.push_back({s * i, s * (i + 1), false});
+            workers.emplace_back(
+                [body, data = ThreadData(s * i, s * (i + 1))]() mutable { body(&data); });
+        }
+        lastSlices_.push_back({s * (slices - 1), newHeight, true});
+        ThreadData last(s * (slices - 1), newHeight);
+        body(&last);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(*mutex);
+                if (finishCount >= slices) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The count already says every slice is done; joining only gives the threads back.
+        for (std::thread& t : workers)
+            t.join();
+    }
+    tex.Resize(newWidth, newHeight);
+    tex.SetPixels(newColors);
+    tex.Apply();
+    std::vector<Color>().swap(texColors);
+    std::vector<Color>().swap(newColors);
+}
+
+void TextureScale::FinishSlice() {
+    std::lock_guard<std::mutex> lock(*mutex);
+    ++finishCount;
+}
+
+// Source indices are formed in integers: a float sum of row start and column loses whole pixels
+// once a texture passes 2^24 pixels, picking neighbours and, on the last row, reading past the end.
+void TextureScale::PointScale(void* obj) {
+    const ThreadData& data = *static_cast<const ThreadData*>(obj);
+    const size_t lastRow = static_cast<size_t>(std::max(h_ - 1, 0));
+    const size_t lastCol = static_cast<size_t>(std::max(w - 1, 0));
+    for (int32_t y = data.start; y < data.end; ++y) {
+        const size_t row = std::min(static_cast<size_t>(ratioY * static_cast<float>(y)), lastRow);
+        const size_t r = row * static_cast<size_t>(w);
+        Color* out = newColors.data() + static_cast<size_t>(y) * static_cast<size_t>(w2);
+        for (int32_t x = 0; x < w2; ++x) {
+            const size_t col =
+                std::min(static_cast<size_t>(ratioX * static_cast<float>(x)), lastCol);
+            out[x] = texColors[r + col];
+        }
+    }
+    FinishSlice();
+}
+
+void TextureScale::BilinearScale(void* obj) {
+    const ThreadData& data = *static_cast<const ThreadData*>(obj);
+    // A one-pixel-wide or -high source has no neighbour to blend with: it blends with itself.
+    const int32_t maxX = std::max(w - 1, 0), maxY = std::max(h_ - 1, 0);
+    for (int32_t y = data.start; y < data.end; ++y) {
+        const float fy = static_cast<float>(y) * ratioY;
+        const int32_t yFloor = std::clamp(static_cast<int32_t>(std::floor(fy)), 0, maxY);
+        const size_t y1 = static_cast<size_t>(yFloor) * static_cast<size_t>(w);
+        const size_t y2 = static_cast<size_t>(std::min(yFloor + 1, maxY)) * static_cast<size_t>(w);
+        const float yLerp = fy - static_cast<float>(yFloor);
+        Color* out = newColors.data() + static_cast<size_t>(y) * static_cast<size_t>(w2);
+        for (int32_t x = 0; x < w2; ++x) {
+            const float fx = static_cast<float>(x) * ratioX;
+            const int32_t xFloor = std::clamp(static_cast<int32_t>(std::floor(fx)), 0, maxX);
+            const size_t x1 = static_cast<size_t>(xFloor);
+            const size_t x2 = static_cast<size_t>(std::min(xFloor + 1, maxX));
+            const float xLerp = fx - static_cast<float>(xFloor);
+            const Color top = ColorLerpUnclamped(texColors[y1 + x1], texColors[y1 + x2], xLerp);
+            const Color bottom = ColorLerpUnclamped(texColors[y2 + x1], texColors[y2 + x2], xLerp);
+            out[x] = ColorLerpUnclamped(top, bottom, yLerp);
+        }
+    }
+    FinishSlice();
+}
+
+Color TextureScale::ColorLerpUnclamped(const Color& c1, const Color& c2, float value) {
+    return {c1.r + (c2.r - c1.r) * value, c1.g + (c2.g - c1.g) * value,
+            c1.b + (c2.b - c1.b) * value, c1.a + (c2.a - c1.a) * value};
+}
+
+} // namespace tess

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "platform/AdSdk.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
+using namespace tess;
+
+namespace {
+
+class Counter : public ComponentOf<Counter> {
+  public:
+    static constexpr const char* kTypeName = "Counter";
+    int taps = 0;
+    bool OnMessage(std::string_view op, const Args*) override {
+        if (op != "Tap") return false;
+        ++taps;
+        return true;
+    }
+};
+
+struct AdSdkTest : ::testing::Test {
+    void SetUp() override {
+        Engine::Reset();
+        Input::Reset();
+        Screen::width = 800;
+        Screen::height = 600;
+        ads::Install();
+    }
+    void TearDown() override {
+        // A card left up would swallow the taps of every later test.
+        if (ads::InterstitialShowing()) Tap(1, 1);
+        Engine::Reset();
+        Input::Reset();
+        Screen::width = 1280;
+        Screen::height = 720;
+    }
+    void Frame(float dt = 1.0f / 60) {
+        Engine::Frame(dt);
+        Input::EndFrame();
+    }
+    void Tap(float x, float yTop) {
+        Input::SetPointer(x, Screen::height - yTop);
+        Input::Press();
+        Frame();
+        Input::Release();
+        Frame();
+    }
+};
+
+} // namespace
+
+TEST_F(AdSdkTest, InitializeReportsTheSimulatedAdapters) {
+    std::vector<std::string> ready;
+    ads::MobileAds::Initialize([&](const ads::InitializationStatus& s) {
+        for (auto& [name, status] : s.adapters)
+            if (status.state == ads::AdapterState::Ready) ready.push_back(name);
+    });
+    EXPECT_EQ(ready, (std::vector<std::string>{"PlaceholderBanner", "PlaceholderInterstitial"}));
+    ads::MobileAds::Initialize(nullptr); // no callback: nothing to call
+}
+
+TEST_F(AdSdkTest, AnchoredAdaptiveHeightIsSevenPercentWithinTheServedRange) {
+    struct Case {
+        int width, height;
+    } cases[] = {{1280, 90}, {800, 56}, {640, 45}, {320, 32}, {0, 0}};
+    for (auto& c : cases) {
+        ads::AdSize s = ads::AdSize::AnchoredAdaptiveLandscape(c.width);
+        EXPECT_EQ(s.width, c.width);
+        EXPECT_EQ(s.height, c.height) << c.width;
+    }
+}
+
+TEST_F(AdSdkTest, BannersAreCountedAndTheLatestVisibleOneIsDrawnAtTheBottom) {
+    ads::Counters before = ads::Stats();
+    auto first =
+        std::make_unique<ads::BannerView>("unit", ads::AdSize{800, 56}, ads::AdPosition::Bottom);
+    ads::BannerView second("unit", ads::AdSize{800, 40}, ads::AdPosition::Bottom);
+    EXPECT_EQ(ads::Stats().bannersAlive, before.bannersAlive + 2);
+    EXPECT_EQ(ads::Stats().bannersRequested, before.bannersRequested);
+    DrawList out;
+    ads::Draw(out);
+    EXPECT_TRUE(out.empty()); // nothing loaded yet
+
+    second.LoadAd({});
+    first->LoadAd({});
+    EXPECT_EQ(ads::Stats().bannersRequested, before.bannersRequested + 2);
+    ads::Draw(out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].pos[0], (Vec2{0, 600}));   // bottom-left corner of the screen
+    EXPECT_EQ(out[0].pos[2], (Vec2{800, 544})); // full width, the first banner's height
+
+    first->Hide();
+    out.clear();
+    ads::Draw(out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].pos[2], (Vec2{800, 560}));
+
+    first->Destroy();
+    first->Destroy();
+    EXPECT_EQ(ads::Stats().bannersAlive, before.bannersAlive + 1);
+    first.reset();
+    EXPECT_EQ(ads::Stats().bannersAlive, before.bannersAlive + 1);
+    second.Destroy();
+    out.clear();
+    ads::Draw(out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(AdSdkTest, InterstitialLoadsAfterASecondAndItsCardSwallowsOneTap) {
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* counter = canvas->AddComponent<Counter>();
+    Object* btn = Object::Create("Btn", canvas);
+    btn->AddComponent<RectNode>()->Stretch();
+    auto* button = btn->AddComponent<Button>();
+    button->targetType = "Counter";
+    button->operation = "Tap";
+
+    ads::Counters before = ads::Stats();
+    ads::InterstitialAd ad("unit");
+    EXPECT_FALSE(ad.IsLoaded());
+    ad.LoadAd({});
+    EXPECT_EQ(ads::Stats().interstitialsRequested, before.interstitialsRequested + 1);
+    for (int i = 0; i < 59; ++i)
+        Frame();
+    EXPECT_FALSE(ad.IsLoaded()) << Time::time;
+    ad.Show(); // too early: nothing shown
+    EXPECT_FALSE(ads::InterstitialShowing());
+    Frame();
+    Frame();
+    EXPECT_TRUE(ad.IsLoaded()) << Time::time;
+
+    ad.Show();
+    EXPECT_EQ(ads::Stats().interstitialsShown, before.interstitialsShown + 1);
+    EXPECT_FALSE(ad.IsLoaded()); // shown once; the next one needs a load
+    EXPECT_TRUE(ads::InterstitialShowing());
+    Input::SetPointer(400, 300);
+    EXPECT_TRUE(UI::IsPointerOverControl());
+    DrawList out;
+    ads::Draw(out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].pos[2], (Vec2{800, 0})); // covers the screen
+
+    Tap(400, 300);
+    EXPECT_EQ(counter->taps, 0);
+    EXPECT_FALSE(ads::InterstitialShowing());
+    Tap(400, 300);
+    EXPECT_EQ(counter->taps, 1);
+
+    // Press and release within one frame, as a quick tap can arrive.
+    ad.LoadAd({});
+    Frame(1.5f);
+    ad.Show();
+    Input::Press();
+    Input::Release();
+    Frame();
+    EXPECT_FALSE(ads::InterstitialShowing());
+    EXPECT_EQ(counter->taps, 1);
+}
+
+TEST_F(AdSdkTest, BannerDrawsOverTheCanvasOnceHoweverOftenInstalled) {
+    ads::Install();
+    UI::Install();
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Object* panel = Object::Create("Panel", canvas);
+    panel->AddComponent<RectNode>()->Stretch();
+    panel->AddComponent<ImageWidget>()->color = {0, 1, 0, 1};
+    ads::BannerView banner("unit", ads::AdSize::AnchoredAdaptiveLandscape(800),
+                           ads::AdPosition::Bottom);
+    banner.LoadAd({});
+    DrawList screen;
+    Renderer::BuildScreen(screen);
+    DrawList canvasOnly, adsOnly;
+    UI::Draw(canvasOnly);
+    ads::Draw(adsOnly);
+    ASSERT_EQ(screen.size(), canvasOnly.size() + adsOnly.size());
+    EXPECT_EQ(screen.front().color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(screen.back().color, adsOnly.back().color);
+}

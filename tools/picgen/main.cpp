@@ -1,0 +1,103 @@
+// picgen: renders the game's built-in puzzle pictures.
+//
+//   picgen OUTDIR [--seed N] [--only NAME]
+//
+// Output is deterministic for a given seed, so the committed pictures can be reproduced.
+
+#include "canvas.h"
+#include "noise.h"
+#include "scenes.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 360;
+constexpr int kSamples = 3; // per axis
+
+const Scene kScenes[] = {
+    {"jigsaw_lake", jigsawLake},       {"jigsaw_mountains", jigsawMountains},
+    {"jigsaw_sunset", jigsawSunset},   {"jigsaw_forest", jigsawForest},
+    {"jigsaw_harbour", jigsawHarbour}, {"jigsaw_aurora", jigsawAurora},
+    {"logic_tiles", logicTiles},       {"logic_glass", logicGlass},
+    {"logic_quilt", logicQuilt},       {"logic_waves", logicWaves},
+    {"logic_mandala", logicMandala},   {"logic_circuit", logicCircuit},
+    {"mosaic_meadow", mosaicMeadow},   {"mosaic_desert", mosaicDesert},
+    {"mosaic_reef", mosaicReef},       {"mosaic_city", mosaicCity},
+    {"mosaic_garden", mosaicGarden},   {"mosaic_islands", mosaicIslands},
+};
+
+// Seeds come from the name rather than the position, so adding a picture leaves others alone.
+uint32_t sceneSeed(const char* name, uint32_t seed) {
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; ++p)
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return hash3(static_cast<int32_t>(h), static_cast<int32_t>(seed), 0x7e55e7au);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: picgen OUTDIR [--seed N] [--only NAME]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir;
+    uint32_t seed = 1;
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            unsigned long v = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end) return usage();
+            seed = static_cast<uint32_t>(v);
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else if (argv[i][0] == '-' || !outDir.empty()) {
+            return usage();
+        } else {
+            outDir = argv[i];
+        }
+    }
+    if (outDir.empty()) return usage();
+
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "picgen: cannot create %s: %s\n", outDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "picgen: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    int failures = 0, written = 0;
+    for (const Scene& scene : kScenes) {
+        if (only && std::strcmp(only, scene.name) != 0) continue;
+        Canvas canvas(kWidth, kHeight, kSamples);
+        scene.draw(canvas, sceneSeed(scene.name, seed));
+        std::string path = (std::filesystem::path(outDir) / scene.name).string() + ".png";
+        if (canvas.savePng(path)) {
+            std::printf("%s\n", path.c_str());
+            ++written;
+        } else {
+            ++failures;
+        }
+    }
+    SDL_Quit();
+    if (only && written == 0 && failures == 0) {
+        std::fprintf(stderr, "picgen: no picture named %s\n", only);
+        return 2;
+    }
+    return failures ? 1 : 0;
+}
