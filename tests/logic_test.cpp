@@ -225,24 +225,28 @@ TEST_F(LogicBoardTest, GlideCoversTheFrameTimesTenPartOfTheWay) {
 
 TEST_F(LogicBoardTest, NothingHappensWhilePointerRestsOverAControl) {
     Start(3, 480, 360);
-    Frames(3); // on its way in from the waiting row
+    Arrive();
+    Object& node = Node(board->nextGroup);
+    // Let go away from its place: the piece would glide back from the next frame on.
+    const Vec3 at = ScreenOf(node), away = at + Vec3(-200, 100, 0);
+    PressAt(at);
+    MoveTo(away);
+    ReleaseAt(away);
     Object* canvas = Object::Create("Canvas");
     canvas->AddComponent<Canvas>();
     Object* panel = Object::Create("Panel", canvas);
     panel->AddComponent<RectNode>()->Stretch();
     panel->AddComponent<ImageWidget>();
-    Input::SetPointer(640, 360);
-    BoardFixture::Step();
     ASSERT_TRUE(UI::IsPointerOverControl());
-    Object& node = Node(board->nextGroup);
     const Vec3 before = node.localPosition;
     Frames(30);
     EXPECT_EQ(node.localPosition, before);
     EXPECT_TRUE(board->guiOver);
     // A press on the piece under the control is not seen either.
-    const Vec3 at = ScreenOf(node);
-    PressAt(at);
-    ReleaseAt(at);
+    const Vec3 under = ScreenOf(node);
+    PressAt(under);
+    MoveTo(under + Vec3(50, 0, 0));
+    ReleaseAt(under + Vec3(50, 0, 0));
     EXPECT_FALSE(board->curGroup);
     EXPECT_EQ(node.localPosition, before);
 }

@@ -27,6 +27,7 @@ bool BoardDrag::OnScreen(Vec3 p) {
 }
 
 std::optional<SolveMove> BoardDrag::Stroke(Vec3 from, Vec3 delta) {
+    from.z = 0; // screen points carry the depth before the camera
     if (!OnScreen(from)) return std::nullopt;
     const float lo = 1, hiX = float(Screen::width - 2), hiY = float(Screen::height - 2);
     // The largest part of the line whose end stays on the screen.

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/BoardTemplatesLogicMosaic.h"
 #include "content/Registry.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
@@ -67,6 +68,7 @@ CellGroup* BuildGroupTemplate(Object* parent) {
 
 void RegisterBoardTemplates() {
     Engine::RegisterTemplate("Store/Group", [] { return BuildGroupTemplate(nullptr)->object(); });
+    RegisterLogicAndMosaicTemplates();
 }
 
 } // namespace tess::content

@@ -144,4 +144,9 @@ Object* BuildMosaicBoard() {
     return p.root;
 }
 
+void RegisterLogicAndMosaicTemplates() {
+    Engine::RegisterTemplate("Store/Board_PuzzleLogic", BuildLogicBoard);
+    Engine::RegisterTemplate("Store/Board_Mosaic", BuildMosaicBoard);
+}
+
 } // namespace tess::content

@@ -6,8 +6,10 @@ class Object;
 
 namespace tess::content {
 
-// The logic and mosaic board templates ("Store/Board_PuzzleLogic", "Store/Board_Mosaic").
+// The logic and mosaic board templates ("Store/Board_PuzzleLogic", "Store/Board_Mosaic"); they
+// take their group from "Store/Group".
 Object* BuildLogicBoard();
 Object* BuildMosaicBoard();
+void RegisterLogicAndMosaicTemplates();
 
 } // namespace tess::content
