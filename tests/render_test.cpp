@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -137,9 +138,10 @@ TEST_F(RenderTest, PlainTexturedShaderWrapsScaledCoordinatesAndTints) {
         Vec2 uv;
         uint32_t want;
     };
-    for (Case c : {Case{{0.1f, 0.1f}, kRed}, Case{{0.6f, 0.1f}, kGreen}, Case{{0.1f, 0.9f}, kBlue},
-                   Case{{1.0f, 0.0f}, kRed}, Case{{-0.25f, 0.0f}, kGreen},
-                   Case{{2.75f, -1.5f}, 0xffffffff}, Case{{-3.0f, 1.5f}, kBlue}})
+    for (Case c :
+         {Case{{0.1f, 0.1f}, kRed}, Case{{0.6f, 0.1f}, kGreen}, Case{{0.1f, 0.9f}, kBlue},
+          Case{{1.0f, 0.0f}, kRed}, Case{{-0.25f, 0.0f}, kGreen}, Case{{2.75f, -1.5f}, 0xffffffff},
+          Case{{-3.0f, 1.5f}, kBlue}, Case{{std::nanf(""), 1e30f}, kRed}})
         EXPECT_EQ(SampleWrap(t, c.uv).ToArgb(), c.want) << c.uv.x << "," << c.uv.y;
     EXPECT_EQ(SampleWrap(nullptr, {0.3f, 0.3f}), (Color{1, 1, 1, 1}));
 

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "boards/Board.h"
+#include "boards/Board_Puzzle.h"
 #include "content/BoardTemplatesLogicMosaic.h"
 #include "content/Registry.h"
 #include "pieces/Cell.h"
@@ -32,12 +34,35 @@ Material* FaceMaterial() {
     static Material* m = SharedMaterial(PieceShader(), "CellFace");
     return m;
 }
+// The picture's place before it is restored: a shade a little lighter than the background.
+Material* BackMaterial() {
+    static Material* m = SharedMaterial(SolidColorShader(), "PictBack", {0.17f, 0.19f, 0.24f, 1});
+    return m;
+}
+Material* FrameMaterial() {
+    static Material* m = SharedMaterial(SolidColorShader(), "PictFrame", {0.30f, 0.33f, 0.40f, 1});
+    return m;
+}
+Material* OverMaterial() {
+    static Material* m = SharedMaterial(PlainTexturedShader(), "PictOver");
+    return m;
+}
 
 QuadRenderer* AddQuad(Object* o, Material* material) {
     auto* quad = o->AddComponent<QuadRenderer>();
     quad->material = material;
     return quad;
 }
+
+// The parts every board template holds besides its board component.
+struct BoardParts {
+    Object* root = nullptr;
+    Object* rootCells = nullptr;
+    Object* pictBack = nullptr;
+    Object* pictOver = nullptr;
+    CellGroup* prefGroup = nullptr;
+    Camera* camDraw = nullptr;
+};
 
 // A group holding one piece: the piece's play mesh (named so that a pointer hit recognises it)
 // and its drawing, whose face quad the capture camera sees.
@@ -64,10 +89,55 @@ CellGroup* BuildGroupTemplate(Object* parent) {
     return cellGroup;
 }
 
+// Root with the board marker, the picture's back and over planes, the piece root, the group
+// template and the capture camera far to the right of the main camera's view (only its x
+// enters the drawing layout; its y matches the pieces' origin).
+BoardParts BuildBoardParts(const std::string& name) {
+    BoardParts p;
+    p.root = Object::Create(name);
+    p.root->AddComponent<Board>();
+
+    p.pictBack = Object::Create("PictBack", p.root);
+    p.pictBack->localPosition = Vec3(0, 0, 2);
+    AddQuad(p.pictBack, BackMaterial());
+    // A thin frame just behind the back plane, scaled with it.
+    Object* frame = Object::Create("Frame", p.pictBack);
+    frame->localPosition = Vec3(0, 0, 0.5f);
+    frame->localScale = Vec3(1.012f, 1.016f, 1);
+    AddQuad(frame, FrameMaterial());
+
+    p.pictOver = Object::Create("PictOver", p.root);
+    p.pictOver->localPosition = Vec3(0, 0, -5);
+    AddQuad(p.pictOver, OverMaterial());
+
+    p.rootCells = Object::Create("RootCells", p.root);
+    p.prefGroup = BuildGroupTemplate(p.root);
+
+    Object* cam = Object::Create("CamDraw", p.root);
+    cam->localPosition = Vec3(4000, 0, -10);
+    p.camDraw = cam->AddComponent<Camera>();
+    p.camDraw->layerMask = Layers::Mask(Layers::PieceDrawing);
+    p.camDraw->isMain = false;
+    p.camDraw->enabled = false;
+    return p;
+}
+
+Object* BuildPuzzleBoard() {
+    BoardParts p = BuildBoardParts("Board_Puzzle");
+    auto* board = p.root->AddComponent<Board_Puzzle>();
+    board->rootCells = p.rootCells;
+    board->pictBack = p.pictBack;
+    board->pictOver = p.pictOver;
+    board->prefGroup = p.prefGroup;
+    board->camDraw = p.camDraw;
+    return p.root;
+}
+
 } // namespace
 
 void RegisterBoardTemplates() {
     Engine::RegisterTemplate("Store/Group", [] { return BuildGroupTemplate(nullptr)->object(); });
+    Engine::RegisterTemplate("Store/Board_Puzzle", BuildPuzzleBoard);
     RegisterLogicAndMosaicTemplates();
 }
 

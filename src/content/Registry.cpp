@@ -1,5 +1,8 @@
 #include "content/Registry.h"
 
+#include "content/Authored.h"
+#include "platform/Engine.h"
+
 namespace tess::content {
 
 void RegisterAll() {
@@ -8,7 +11,18 @@ void RegisterAll() {
     RegisterScenes();
 }
 
-void RegisterScenes() {}
-void RegisterWindowTemplates() {}
+void RegisterScenes() {
+    Engine::RegisterScene("Start", BuildStartScene);
+    Engine::RegisterScene("Firstone", BuildFirstoneScene);
+}
+
+void RegisterWindowTemplates() {
+    Engine::RegisterTemplate("Store/Win_MainMenu", BuildMainMenu);
+    Engine::RegisterTemplate("Store/Win_GameMenu", BuildGameMenu);
+    Engine::RegisterTemplate("Store/Win_Board", BuildBoardOverlay);
+    Engine::RegisterTemplate("Store/Win_GameOver", BuildGameOver);
+    Engine::RegisterTemplate("Store/UIImageItem", BuildThumbnail);
+    Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
+}
 
 } // namespace tess::content

@@ -117,7 +117,9 @@ std::optional<RaycastHit> Raycast(Vec3 screenPoint) {
 Color SampleWrap(const Texture* t, Vec2 uv) {
     if (!t) return {1, 1, 1, 1};
     auto wrap = [](float c, int n) {
-        int i = static_cast<int>(std::floor(c * static_cast<float>(n))) % n;
+        const float f = std::floor(c * static_cast<float>(n));
+        if (!(f > -1e9f && f < 1e9f)) return 0; // NaN or far out: no integer to wrap
+        int i = static_cast<int>(f) % n;
         return i < 0 ? i + n : i;
     };
     return Color::FromArgb(t->GetPixel(wrap(uv.x, t->width()), wrap(uv.y, t->height())));

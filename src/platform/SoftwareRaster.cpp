@@ -40,7 +40,9 @@ inline float ClampUv(float t) {
 }
 
 inline int Wrap(float t, int n) {
-    int i = static_cast<int>(std::floor(t * static_cast<float>(n)));
+    const float f = std::floor(t * static_cast<float>(n));
+    if (!(f > -1e9f && f < 1e9f)) return 0; // NaN or far out: no integer to wrap
+    int i = static_cast<int>(f);
     if (static_cast<unsigned>(i) < static_cast<unsigned>(n))
         return i; // the usual case: no division
     i %= n;

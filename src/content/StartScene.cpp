@@ -1,0 +1,69 @@
+#include <algorithm>
+
+#include "content/Authored.h"
+#include "content/Palette.h"
+#include "content/Pictures.h"
+#include "content/WindowTemplatesKit.h"
+#include "flow/Bntplay.h"
+#include "flow/showinter.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+
+namespace tess::content {
+
+using namespace palette;
+
+void BuildStartScene(Scene&) {
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectNode>()->Stretch();
+    canvas->AddComponent<Bntplay>();
+    canvas->AddComponent<showinter>();
+
+    Object* camera = Object::Create("Main Camera");
+    camera->localPosition = {0, 0, -10};
+    auto* cam = camera->AddComponent<Camera>();
+    cam->isMain = true;
+    cam->orthographicSize = 340;
+    cam->background = kBackground;
+
+    Fill(Stretched("Background", canvas), kBackground);
+
+    // The title screen is laid out on the same canvas as the game's windows and scaled to the
+    // screen once, as the start scene is shown only briefly.
+    float longer = static_cast<float>(std::max(Screen::width, Screen::height));
+    float scale = longer > 0 ? longer / kCanvasWidth : 1;
+    Object* title = Node(
+        "TitleScreen", canvas, {0.5f, 0.5f}, {0, 0},
+        {static_cast<float>(Screen::width) / scale, static_cast<float>(Screen::height) / scale});
+    title->localScale = {scale, scale, 1};
+
+    Text(Node("Title", title, {0.5f, 0.5f}, {0, 110}, {600, 84}), "Tessera", kHeroSize, kText,
+         true);
+    Text(Node("Subtitle", title, {0.5f, 0.5f}, {0, 58}, {600, 26}),
+         "Jigsaw, logic and mosaic picture puzzles", kBodySize + 2, kTextMuted);
+
+    // A strip of the game's pictures, one from each kind in turn.
+    const char* kinds[] = {"jigsaw", "logic", "mosaic"};
+    const Vec2 thumb{100, 75};
+    const float gap = 10;
+    const int count = 5;
+    float x = -(count - 1) * (thumb.x + gap) / 2;
+    for (int i = 0; i < count; ++i, x += thumb.x + gap) {
+        const auto& pictures = KindPictures(kinds[i % 3]);
+        Object* frame = Node("Picture", title, {0.5f, 0.5f}, {x, -18}, thumb);
+        ImageWidget* img = Fill(frame, kPanelLight, 8, false);
+        size_t pick = static_cast<size_t>(i / 3);
+        if (pick < pictures.size()) {
+            img->picture = pictures[pick];
+            img->color = kText;
+            img->preserveAspect = true;
+        }
+    }
+
+    Object* play = Node("Btn_Play", title, {0.5f, 0.5f}, {0, -112}, {230, 62});
+    MakeButton(play, "Play", "Bntplay", "Firstone", kAccent, kTitleSize - 6);
+}
+
+} // namespace tess::content

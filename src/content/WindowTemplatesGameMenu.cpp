@@ -1,0 +1,73 @@
+#include "content/Authored.h"
+#include "content/Palette.h"
+#include "content/WindowTemplatesKit.h"
+#include "platform/Engine.h"
+#include "ui/screens/UIImageItem.h"
+#include "ui/screens/Win_GameMenu.h"
+
+namespace tess::content {
+
+using namespace palette;
+
+namespace {
+constexpr Vec2 kThumbCell{136, 102}; // the pictures' 4:3
+constexpr Vec2 kThumbGap{12, 12};
+constexpr int kThumbColumns = 3;
+} // namespace
+
+Object* BuildThumbnail() {
+    Object* root = Node("Thumb", nullptr, {0.5f, 0.5f}, {0, 0}, kThumbCell);
+    ImageWidget* img = Fill(root, kText, 8);
+    img->preserveAspect = true;
+    root->AddComponent<Button>()->targetType = "UIImageItem";
+    root->GetComponent<Button>()->operation = "SelectImage";
+    root->AddComponent<UIImageItem>()->image = img;
+    return root;
+}
+
+Object* BuildGameMenu() {
+    Object* root = Stretched("Win_GameMenu", nullptr);
+    Fill(root, kBackground);
+    WindowRoot(root);
+    auto* menu = root->AddComponent<Win_GameMenu>();
+
+    Object* back = Node("Btn_Back", root, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
+    MakeButton(back, "Back", "Win_GameMenu", "BackMainMenu", kSecondary, kBodySize + 2);
+
+    Object* title = Node("Title", root, {0.5f, 1}, {0, -34}, {360, 50});
+    menu->labelTitle = Text(title, "", kTitleSize, kText, true);
+
+    // The piece count: one number for both directions.
+    const float middle = (kBannerReserve - 66) / 2; // between the title row and the banner
+    Object* sizes = Node("Pieces", root, {0, 0.5f}, {20 + 80, middle}, {160, 240});
+    Fill(sizes, kPanel, kPanelRadius, true);
+    Text(Node("Caption", sizes, {0.5f, 1}, {0, -24}, {150, 24}), "Pieces", kBodySize, kTextMuted);
+    Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 42}, {110, 64});
+    menu->labelSizeX = Text(count, "2", kHeroSize - 16, kText, true);
+    Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -4}, {150, 20}), "across and down", kSmallSize,
+         kTextMuted);
+    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0}, {-36, 44}, {58, 50});
+    MakeButton(minus, "\xE2\x88\x92", "Win_GameMenu", "PrevSizeX", kSecondary, kTitleSize - 4);
+    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0}, {36, 44}, {58, 50});
+    MakeButton(plus, "+", "Win_GameMenu", "NextSizeY", kAccent, kTitleSize - 4);
+
+    // The pictures of the kind, three to a row.
+    const float gridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;
+    const float gridH = 2 * kThumbCell.y + kThumbGap.y;
+    Object* panel = Node("Pictures", root, {1, 0.5f}, {-20 - (gridW + 24) / 2, middle},
+                         {gridW + 24, gridH + 24});
+    Fill(panel, kPanel, kPanelRadius, true);
+    // The grid sizes its own height to its rows, so it hangs from the panel's top edge.
+    Object* grid = Node("Images", panel, {0.5f, 1}, {0, -12 - gridH / 2}, {gridW, gridH});
+    grid->GetComponent<RectNode>()->pivot = {0.5f, 1};
+    grid->GetComponent<RectNode>()->anchoredPosition = {0, -12, 0};
+    auto* layout = grid->AddComponent<GridLayout>();
+    layout->cellSize = kThumbCell;
+    layout->spacing = kThumbGap;
+    layout->columns = kThumbColumns;
+    menu->rootImages = grid;
+    menu->prefImage = Engine::LoadTemplate("Store/UIImageItem")->GetComponent<UIImageItem>();
+    return root;
+}
+
+} // namespace tess::content

@@ -1,0 +1,70 @@
+#include "content/WindowTemplatesKit.h"
+
+#include "content/Palette.h"
+#include "ui/UIGroup.h"
+
+namespace tess::content {
+
+Object* Node(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Object* obj = Object::Create(name, parent);
+    auto* rect = obj->AddComponent<RectNode>();
+    rect->anchorMin = anchor;
+    rect->anchorMax = anchor;
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {pos.x, pos.y, 0};
+    rect->sizeDelta = size;
+    return obj;
+}
+
+Object* Stretched(const std::string& name, Object* parent, Vec2 marginMin, Vec2 marginMax) {
+    Object* obj = Object::Create(name, parent);
+    auto* rect = obj->AddComponent<RectNode>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {(marginMin.x - marginMax.x) / 2, (marginMin.y - marginMax.y) / 2, 0};
+    rect->sizeDelta = {-(marginMin.x + marginMax.x), -(marginMin.y + marginMax.y)};
+    return obj;
+}
+
+ImageWidget* Fill(Object* obj, Color color, float radius, bool takesHits) {
+    auto* img = obj->AddComponent<ImageWidget>();
+    img->color = color;
+    img->cornerRadius = radius;
+    img->raycastTarget = takesHits;
+    return img;
+}
+
+Label* Text(Object* obj, const std::string& text, float size, Color color, bool bold,
+            TextAlign align) {
+    auto* label = obj->AddComponent<Label>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+
+Button* MakeButton(Object* obj, const std::string& caption, const std::string& targetType,
+                   const std::string& operation, Color color, float fontSize,
+                   std::optional<int32_t> value) {
+    Fill(obj, color, palette::kButtonRadius);
+    auto* button = obj->AddComponent<Button>();
+    button->targetType = targetType;
+    button->operation = operation;
+    button->hasValue = value.has_value();
+    button->value = value.value_or(0);
+    if (!caption.empty()) {
+        Object* label = Stretched("Label", obj);
+        Text(label, caption, fontSize, palette::kText, true);
+    }
+    return button;
+}
+
+void WindowRoot(Object* root) {
+    root->AddComponent<Fader>();
+    root->AddComponent<UIGroup>();
+}
+
+} // namespace tess::content

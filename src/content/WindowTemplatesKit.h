@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Ui.h"
+
+namespace tess::content {
+
+// Small builders for the authored screens, so each layout reads as a list of placed widgets.
+
+// A rectangle anchored at one point of its parent (fractions), its centre offset by pos.
+Object* Node(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size);
+// A rectangle stretched over its parent with the given inner margins.
+Object* Stretched(const std::string& name, Object* parent, Vec2 marginMin = {0, 0},
+                  Vec2 marginMax = {0, 0});
+// A plain colour filling the object's rectangle.
+ImageWidget* Fill(Object* obj, Color color, float radius = 0, bool takesHits = true);
+Label* Text(Object* obj, const std::string& text, float size, Color color, bool bold = false,
+            TextAlign align = TextAlign::Center);
+// A rounded button with a centred caption child named "Label".
+Button* MakeButton(Object* obj, const std::string& caption, const std::string& targetType,
+                   const std::string& operation, Color color, float fontSize,
+                   std::optional<int32_t> value = std::nullopt);
+// The parts every window root carries: a fader and the window group; the screen is added by the
+// caller.
+void WindowRoot(Object* root);
+
+} // namespace tess::content

@@ -1,0 +1,40 @@
+#include "ui/screens/UIImageItem.h"
+
+#include <stdexcept>
+
+#include "events/EventDispatcher.h"
+#include "platform/Object.h"
+#include "platform/Texture.h"
+
+namespace tess {
+
+void UIImageItem::SetData(Texture* picture) {
+    if (!image) throw std::logic_error("UIImageItem: no image widget");
+    image->picture = picture;
+    image->preserveAspect = true;
+    // Thumbnails share one template; a name per picture lets a script pick one.
+    object()->name = picture && !picture->name.empty() ? "Thumb_" + picture->name : "Thumb";
+}
+
+void UIImageItem::SelectImage() {
+    if (!image) throw std::logic_error("UIImageItem: no image widget");
+    EventDispatcher::SendEvent(EventName::GameSelectImage, Args{image->picture});
+}
+
+bool UIImageItem::OnMessage(std::string_view op, const Args* args) {
+    if (op == "SelectImage") {
+        SelectImage();
+        return true;
+    }
+    if (op == "SetData" && args) {
+        SetData(ArgAs<Texture*>(*args, 0));
+        return true;
+    }
+    return false;
+}
+
+void UIImageItem::Fields(FieldVisitor& v) {
+    v.Field("image", image);
+}
+
+} // namespace tess

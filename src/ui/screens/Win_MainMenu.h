@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Component.h"
+
+namespace tess {
+
+// The main menu: one button per game kind, each passing the kind's ID.
+class Win_MainMenu : public ComponentOf<Win_MainMenu> {
+  public:
+    static constexpr const char* kTypeName = "Win_MainMenu";
+
+    void Start() override;
+    void SelectGame(int32_t value);
+    bool OnMessage(std::string_view op, const Args* args) override;
+};
+
+} // namespace tess
