@@ -43,7 +43,7 @@ TEST_F(TextureScaleTest, RowsAreSlicedPerProcessorWithTheRestOnTheCallingThread)
             EXPECT_EQ(TextureScale::LastSlices(), c.slices) << c.processors << "/" << c.newHeight;
             EXPECT_EQ(TextureScale::finishCount, int(c.slices.size()));
             EXPECT_EQ(t.height(), c.newHeight);
-            EXPECT_TRUE(TextureScale::texColors.empty() && TextureScale::newColors.empty());
+            EXPECT_TRUE(TextureScale::texColors.empty() && TextureScale::newColors == nullptr);
         }
     }
 }

@@ -16,6 +16,7 @@ using namespace tess;
 namespace {
 
 constexpr float kFrame = 1 / 60.0f;
+constexpr WindowName kOdd = static_cast<WindowName>(42);
 
 // Notes what "SetData" brought and how visible the window was when it arrived.
 class DataSink : public ComponentOf<DataSink> {
@@ -69,7 +70,8 @@ struct UIRootTest : ::testing::Test {
         Log::Clear();
         Engine::RegisterTemplate("Store/TestWin", [] { return BuildWindow("TestWin", true); });
         Engine::RegisterTemplate("Store/TestPanel", [] { return BuildWindow("TestPanel", false); });
-        Engine::RegisterTemplate("Store/Win_Board", [] { return BuildWindow("Win_Board", true); });
+        // The real windows' templates are left alone: a value outside the enumeration names ours.
+        Engine::RegisterTemplate("Store/42", [] { return BuildWindow("42", true); });
         Engine::RegisterScene("UIRootTest", [](Scene&) {
             Object* canvas = Object::Create("Canvas");
             canvas->AddComponent<Canvas>();
@@ -207,29 +209,27 @@ TEST_F(UIRootTest, ClosingByNameChoosesWholeNames) {
         {"CloseAll", [] { UIRoot::CloseAll(); }, {}},
         {"Close names",
          [] {
-             UIRoot::Close(Names{"Win_Board", "TestWi"});
+             UIRoot::Close(Names{"42", "TestWi"});
          },
          {"TestWin", "TestPanel"}},
         {"Close WindowNames",
-         [] { UIRoot::Close(std::vector<WindowName>{WindowName::Win_Board}); },
+         [] { UIRoot::Close(std::vector<WindowName>{kOdd}); },
          {"TestWin", "TestPanel"}},
-        {"Close empty",
-         [] { UIRoot::Close(Names{}); },
-         {"Win_Board", "TestWin", "Win_Board", "TestPanel"}},
+        {"Close empty", [] { UIRoot::Close(Names{}); }, {"42", "TestWin", "42", "TestPanel"}},
         {"Except empty", [] { UIRoot::CloseAllExceptFor(Names{}); }, {}},
         {"Except WindowNames",
-         [] { UIRoot::CloseAllExceptFor(std::vector<WindowName>{WindowName::Win_Board}); },
-         {"Win_Board", "Win_Board"}},
+         [] { UIRoot::CloseAllExceptFor(std::vector<WindowName>{kOdd}); },
+         {"42", "42"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UIRoot::Clear();
-        UIRoot::Load(WindowName::Win_Board);
+        UIRoot::Load(kOdd);
         UIRoot::Load("TestWin");
-        UIRoot::Load(WindowName::Win_Board);
+        UIRoot::Load(kOdd);
         UIRoot::Load("TestPanel");
         Engine::Frame(kFrame);
-        ASSERT_EQ(ChildNames(), (Names{"Win_Board", "TestWin", "Win_Board", "TestPanel"}));
+        ASSERT_EQ(ChildNames(), (Names{"42", "TestWin", "42", "TestPanel"}));
         c.close();
         EXPECT_EQ(ChildNames().size(), 4u); // nothing leaves before its conceal
         c.close();                          // a second walk meanwhile changes nothing

@@ -2,6 +2,7 @@
 
 #include "boards/Board.h"
 #include "boards/Board_Puzzle.h"
+#include "content/BoardTemplatesLogicMosaic.h"
 #include "content/Registry.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
@@ -137,6 +138,7 @@ Object* BuildPuzzleBoard() {
 void RegisterBoardTemplates() {
     Engine::RegisterTemplate("Store/Group", [] { return BuildGroupTemplate(nullptr)->object(); });
     Engine::RegisterTemplate("Store/Board_Puzzle", BuildPuzzleBoard);
+    RegisterLogicAndMosaicTemplates();
 }
 
 } // namespace tess::content

@@ -103,8 +103,9 @@ std::vector<Texture*> Build() {
 } // namespace
 
 const std::vector<Texture*>& JointMasks::All() {
-    static const std::vector<Texture*> masks = Build();
-    return masks;
+    // Never destroyed: the masks outlive every template and clone that refers to them.
+    static const std::vector<Texture*>* masks = new std::vector<Texture*>(Build());
+    return *masks;
 }
 
 } // namespace tess

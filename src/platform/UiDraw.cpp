@@ -13,6 +13,8 @@ namespace {
 
 // Radii beyond this are drawn with the largest mask, scaled; nobody sees the difference.
 constexpr int kMaxMaskRadius = 64;
+// Beyond this a label is a poster, not text; the cap keeps a runaway scale from eating memory.
+constexpr long kMaxTextPixels = 400;
 
 // A white disc with anti-aliased edge, 2r pixels across; its quadrants are the four corners of a
 // rounded panel. One per pixel radius, kept for the run.
@@ -92,11 +94,13 @@ void DrawLabel(DrawList& out, Label& label, const NodeState& state) {
     c.a *= state.opacity;
     if (c.a <= 0 || label.text.empty()) return;
     // Rendered at the size it covers on the screen, so the glyphs stay sharp at any canvas scale.
-    int pixelSize =
-        static_cast<int>(std::lround(label.fontSize * PixelScale(state.frame.toCanvas)));
+    long pixelSize = std::lround(label.fontSize * PixelScale(state.frame.toCanvas));
+    if (pixelSize < 1) return;
+    pixelSize = std::min(pixelSize, kMaxTextPixels);
     Rect box = ScreenBounds(state.frame);
-    int wrap = label.wrap ? std::max(1, static_cast<int>(std::lround(box.width))) : 0;
-    const Texture* text = label.Rendered(pixelSize, wrap);
+    // A rect not laid out yet (zero wide) would break the text after every glyph.
+    int wrap = label.wrap && box.width >= 1 ? static_cast<int>(std::lround(box.width)) : 0;
+    const Texture* text = label.Rendered(static_cast<int>(pixelSize), wrap);
     if (!text) return;
     float w = static_cast<float>(text->width()), h = static_cast<float>(text->height());
     float x = box.x + (box.width - w) / 2;

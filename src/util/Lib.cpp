@@ -3,7 +3,6 @@
 #include <cctype>
 #include <climits>
 #include <stdexcept>
-#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -22,9 +21,7 @@ Object* Lib::CloneUnder(Object* obj, Object* parent) {
 
 Object* Lib::AddObject(Object* obj, Object* parent) {
     Object* clone = CloneUnder(obj, parent);
-    for (auto& c : clone->Components())
-        if (std::string_view(c->TypeName()) == RectNode::kTypeName)
-            static_cast<RectNode*>(c.get())->anchoredPosition = {0, 0, 0};
+    if (auto* rect = clone->GetComponent<RectNode>()) rect->anchoredPosition = {0, 0, 0};
     return clone;
 }
 

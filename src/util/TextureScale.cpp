@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -34,7 +35,10 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
         return;
     }
     texColors = tex.GetPixels();
-    newColors.assign(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight), Color{});
+    const size_t count = static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight);
+    // Colours are plain aggregates of floats: raw storage holds them once a slice writes them.
+    newStorage_.reset(static_cast<Color*>(::operator new(count * sizeof(Color))));
+    newColors = newStorage_.get();
     if (useBilinear) {
         ratioX = 1.0f / (static_cast<float>(newWidth) / static_cast<float>(tex.width() - 1));
         ratioY = 1.0f / (static_cast<float>(newHeight) / static_cast<float>(tex.height() - 1));
@@ -81,10 +85,18 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
             t.join();
     }
     tex.Resize(newWidth, newHeight);
-    tex.SetPixels(newColors);
+    // What SetPixels does, straight from the result array.
+    std::vector<uint32_t>& pixels = tex.Pixels();
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = newColors[i].ToArgb();
     tex.Apply();
     std::vector<Color>().swap(texColors);
-    std::vector<Color>().swap(newColors);
+    newColors = nullptr;
+    newStorage_.reset();
+}
+
+void TextureScale::Release::operator()(Color* p) const {
+    ::operator delete(p);
 }
 
 void TextureScale::FinishSlice() {
@@ -101,7 +113,7 @@ void TextureScale::PointScale(void* obj) {
     for (int32_t y = data.start; y < data.end; ++y) {
         const size_t row = std::min(static_cast<size_t>(ratioY * static_cast<float>(y)), lastRow);
         const size_t r = row * static_cast<size_t>(w);
-        Color* out = newColors.data() + static_cast<size_t>(y) * static_cast<size_t>(w2);
+        Color* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
         for (int32_t x = 0; x < w2; ++x) {
             const size_t col =
                 std::min(static_cast<size_t>(ratioX * static_cast<float>(x)), lastCol);
@@ -121,7 +133,7 @@ void TextureScale::BilinearScale(void* obj) {
         const size_t y1 = static_cast<size_t>(yFloor) * static_cast<size_t>(w);
         const size_t y2 = static_cast<size_t>(std::min(yFloor + 1, maxY)) * static_cast<size_t>(w);
         const float yLerp = fy - static_cast<float>(yFloor);
-        Color* out = newColors.data() + static_cast<size_t>(y) * static_cast<size_t>(w2);
+        Color* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
         for (int32_t x = 0; x < w2; ++x) {
             const float fx = static_cast<float>(x) * ratioX;
             const int32_t xFloor = std::clamp(static_cast<int32_t>(std::floor(fx)), 0, maxX);

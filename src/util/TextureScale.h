@@ -30,9 +30,11 @@ class TextureScale {
     static void PointScale(void* obj);
     static void BilinearScale(void* obj);
 
-    // Shared by the slices of one call; the colour arrays are empty outside a call.
+    // Shared by the slices of one call; the colour arrays are empty outside a call. The result
+    // is left uninitialised until its slice writes it, so that the pages of a large result are
+    // first touched by the workers in parallel rather than zeroed by the calling thread.
     static inline std::vector<Color> texColors;
-    static inline std::vector<Color> newColors;
+    static inline Color* newColors = nullptr; // w2 x new height colours
     static inline int32_t w = 0;
     static inline int32_t w2 = 0;
     static inline float ratioX = 0;
@@ -56,6 +58,10 @@ class TextureScale {
     static Color ColorLerpUnclamped(const Color& c1, const Color& c2, float value);
     static void FinishSlice();
 
+    struct Release {
+        void operator()(Color* p) const;
+    };
+    static inline std::unique_ptr<Color, Release> newStorage_;
     // Made on first use and kept for the life of the process.
     static inline std::unique_ptr<std::mutex> mutex;
     // Source height, so that no slice reads past the last row.

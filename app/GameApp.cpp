@@ -1,0 +1,154 @@
+#include "GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/Registry.h"
+#include "platform/AdSdk.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+#include "ui/UIRoot.h"
+
+namespace tess {
+
+namespace fs = std::filesystem;
+
+std::string ResolveAssetsDir(const std::string& option, const std::string& programPath) {
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv("TESSERA_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(programPath), ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path() / ".." / "share" / "tessera" / "assets";
+        if (fs::exists(installed / "pictures", ec)) return fs::weakly_canonical(installed).string();
+    }
+    return TESSERA_SOURCE_ASSETS;
+}
+
+void GameApp::SetScreen(int width, int height, std::optional<float> dpi) {
+    pending_ = PendingScreen{width, height, dpi};
+}
+
+void GameApp::RunFrame() {
+    if (pending_) {
+        Screen::width = pending_->w;
+        Screen::height = pending_->h;
+        if (pending_->dpi) Screen::dpi = *pending_->dpi;
+        if (front_) front_->Resize(pending_->w, pending_->h);
+        pending_.reset();
+    }
+    if (front_ && !front_->IsHeadless()) {
+        if (!front_->PumpEvents()) quit_ = true;
+    }
+    Engine::Frame(dt_);
+    Renderer::RenderOffscreen();
+    Input::EndFrame();
+    if (front_ && !front_->IsHeadless()) {
+        DrawList list;
+        Renderer::BuildScreen(list);
+        front_->Present(list);
+    }
+}
+
+bool GameApp::Screenshot(const std::string& path) {
+    if (!front_) return false;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    return front_->Screenshot(list, path);
+}
+
+bool GameApp::LoadWindow(const std::string& name, std::string& error) {
+    (void)error;
+    UIRoot::Load(name, nullptr);
+    return true;
+}
+
+int GameApp::RunInteractive() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!quit_) {
+        if (!fixedDt_) {
+            auto now = clock::now();
+            float real = std::chrono::duration<float>(now - last).count();
+            last = now;
+            dt_ = std::clamp(real, 0.0f, 0.1f);
+        }
+        RunFrame();
+    }
+    return 0;
+}
+
+int GameApp::Run(const Options& o) {
+    if (!o.log.empty() && !Log::OpenFile(o.log)) {
+        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
+        return 2;
+    }
+    Scenario scenario;
+    if (!o.script.empty()) {
+        std::ifstream f(o.script);
+        if (!f) {
+            std::fprintf(stderr, "tessera: cannot open the scenario '%s'\n", o.script.c_str());
+            return 1;
+        }
+        std::stringstream ss;
+        ss << f.rdbuf();
+        std::string error;
+        auto parsed = ParseScenario(ss.str(), o.script, error);
+        if (!parsed) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        scenario = std::move(*parsed);
+    }
+
+    Random::Seed(o.seed ? *o.seed
+                        : static_cast<uint64_t>(clock_t(
+                              std::chrono::steady_clock::now().time_since_epoch().count())));
+    fixedDt_ = o.dt.has_value() || o.headless || !o.script.empty();
+    dt_ = o.dt.value_or(1.0f / 60.0f);
+    Screen::width = o.width;
+    Screen::height = o.height;
+
+    std::string error;
+    if (!InstallBackendServices(error)) {
+        std::fprintf(stderr, "tessera: %s\n", error.c_str());
+        return 2;
+    }
+    front_ = o.headless ? FrontEnd::CreateHeadless(o.width, o.height, error)
+                        : FrontEnd::CreateWindowed(o.width, o.height, error);
+    if (!front_) {
+        std::fprintf(stderr, "tessera: %s\n", error.c_str());
+        return 2;
+    }
+    Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+
+    UI::Install();
+    ads::Install();
+    content::RegisterAll();
+    if (!Engine::LoadSceneNow("Start")) return 2;
+
+    int status = 0;
+    if (!o.script.empty()) {
+        if (!RunScenario(scenario, *this, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = 1;
+        }
+    } else {
+        status = RunInteractive();
+    }
+    Engine::Reset();
+    front_.reset();
+    Log::CloseFile();
+    return status;
+}
+
+} // namespace tess

@@ -1,0 +1,288 @@
+#include "boards/Board_Mosaic.h"
+
+#include <cmath>
+#include <vector>
+
+#include "boards/BoardDrag.h"
+#include "events/EventDispatcher.h"
+#include "pieces/Cell.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/RenderTarget.h"
+#include "platform/Texture.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+#include "ui/UIRoot.h"
+
+namespace tess {
+
+Board_Mosaic::Board_Mosaic(const Board_Mosaic& o)
+    : ComponentOf<Board_Mosaic>(o), Solvable(o), rootCells(o.rootCells), pictBack(o.pictBack),
+      pictOver(o.pictOver), prefGroup(o.prefGroup), camDraw(o.camDraw), groups(o.groups),
+      sizeBoardX(o.sizeBoardX), sizeBoardY(o.sizeBoardY), guiOver(o.guiOver), curGroup(o.curGroup),
+      mousePos(o.mousePos), sizeCellX(o.sizeCellX), sizeCellY(o.sizeCellY), dockValue(o.dockValue),
+      curGroup2(o.curGroup2), targetPos(o.targetPos), targetPos2(o.targetPos2),
+      moveMouse(o.moveMouse), moveFree(o.moveFree), gameover(o.gameover) {}
+
+Board_Mosaic::~Board_Mosaic() {
+    Release();
+}
+
+void Board_Mosaic::Awake() {
+    pictOver->SetActive(false);
+    prefGroup->object()->SetActive(false);
+}
+
+bool Board_Mosaic::OnMessage(std::string_view op, const Args*) {
+    if (op != "SetData") return false;
+    SetData();
+    return true;
+}
+
+void Board_Mosaic::SetData() {
+    const BoardSetup::Choice choice = BoardSetup::CurrentChoice();
+    sizeBoardX = choice.piecesX;
+    sizeBoardY = choice.piecesY;
+    if (!choice.image || sizeBoardX < 1 || sizeBoardY < 1) {
+        Log::Write("Board_Mosaic: no picture or piece count to build the board from");
+        return;
+    }
+    BoardSetup::SizeFromPicture(*choice.image, *pictBack, *pictOver, sizeBoardX, sizeBoardY,
+                                sizeCellX, sizeCellY);
+    dockValue = BoardSetup::DockValue(sizeCellX, sizeCellY, 2);
+    rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
+    BoardSetup::SetPlaneTexture(*pictBack, nullptr);
+    BoardSetup::SetPlaneTexture(*pictOver, choice.image);
+    BoardCreate();
+}
+
+void Board_Mosaic::BoardCreate() {
+    // No joints: each tile keeps the straight sides its template's drawing materials carry.
+    groups = BoardSetup::CreateGroups(*rootCells, *prefGroup, sizeBoardX, sizeBoardY, sizeCellX,
+                                      sizeCellY, pictBack->localScale);
+    StartTask(DrawingCells());
+}
+
+Vec3 Board_Mosaic::SlotPosition(int32_t k, int32_t j) const {
+    return Vec3(float(k * sizeCellX + sizeCellX / 2 - (sizeBoardX * sizeCellX) / 2),
+                float(j * sizeCellY + sizeCellY / 2 - (sizeBoardY * sizeCellY) / 2), 0);
+}
+
+Task Board_Mosaic::DrawingCells() {
+    BoardSetup::BeginCapture(*camDraw, texPuzzle, groups);
+    co_await Wait(0.1f);
+    if (!rTex) co_return; // the target could not be made; the log says why
+    texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
+                                          sizeCellX, sizeCellY);
+    const int32_t n = int32_t(groups.size());
+    for (int i = 0; i < 100; ++i) {
+        curGroup = groups[size_t(Random::Range(0, n))];
+        SortgroupsUp();
+    }
+    curGroup = nullptr;
+    for (int32_t j = 0; j < sizeBoardY; ++j)
+        for (int32_t k = 0; k < sizeBoardX; ++k)
+            groups[size_t(k + j * sizeBoardX)]->object()->localPosition = SlotPosition(k, j);
+}
+
+void Board_Mosaic::Update() {
+    guiOver = UI::IsPointerOverControl();
+    if (guiOver) return;
+
+    if (Input::GetMouseButtonDown(0) && !gameover && !moveFree) {
+        moveMouse = true;
+        const Vec3 pointer = Input::mousePosition();
+        if (CellGroup* group = BoardDrag::GroupUnder(pointer)) {
+            curGroup = group;
+            targetPos = group->object()->localPosition;
+            SortgroupsUp();
+            mousePos = pointer;
+        }
+    }
+
+    if (Input::GetMouseButton(0) && curGroup && !gameover && moveMouse) {
+        const Vec3 pointer = Input::mousePosition();
+        const Vec3 d = pointer - mousePos;
+        curGroup->object()->Translate(Vec3(d.x, d.y, 0) / UIRoot::size);
+        mousePos = pointer;
+    }
+
+    if (Input::GetMouseButtonUp(0) && curGroup && !gameover && moveMouse) {
+        moveMouse = false;
+        moveFree = true;
+        const Vec3 p = curGroup->object()->localPosition;
+        for (const Ref<CellGroup>& g : groups) {
+            if (g == curGroup) continue;
+            const Vec3 q = g->object()->localPosition;
+            if (Vec3(p.x - q.x, p.y - q.y, 0).Length() < dockValue) {
+                curGroup2 = g;
+                targetPos2 = Vec3(targetPos.x, targetPos.y, q.z);
+                targetPos = Vec3(q.x, q.y, p.z);
+                return; // both tiles start gliding in the next frame
+            }
+        }
+    }
+
+    if (!moveMouse && moveFree) {
+        float m = 0;
+        if (curGroup) {
+            Object* node = curGroup->object();
+            node->localPosition = Vec3::Lerp(node->localPosition, targetPos, 10 * Time::deltaTime);
+            m = Vec3::Distance(node->localPosition, targetPos);
+        }
+        bool near2 = true;
+        if (curGroup2) {
+            Object* node = curGroup2->object();
+            node->localPosition = Vec3::Lerp(node->localPosition, targetPos2, 10 * Time::deltaTime);
+            near2 = Vec3::Distance(node->localPosition, targetPos2) < 1;
+        }
+        if (m < 1 && near2) {
+            moveFree = false;
+            if (curGroup) curGroup->object()->localPosition = targetPos;
+            if (curGroup2) curGroup2->object()->localPosition = targetPos2;
+            if (!gameover) {
+                CheckGameOver();
+                curGroup = nullptr;
+            }
+        }
+    }
+}
+
+void Board_Mosaic::SortgroupsUp() {
+    BoardSetup::SortGroupsUp(groups, *curGroup);
+}
+
+void Board_Mosaic::CheckGameOver() {
+    for (const Ref<CellGroup>& g : groups) {
+        const Vec3 r = g->cells.front()->rightPos;
+        const Vec3 p = g->object()->localPosition;
+        // Signed on purpose: with every tile standing in a slot this holds only when each tile
+        // stands in its own (the slots and the right positions share one grid).
+        if (p.x - r.x > 2) return;
+        if (p.y - r.y > 2) return;
+    }
+    gameover = true;
+    pictOver->SetActive(true);
+    StartTask(GameOver());
+}
+
+Task Board_Mosaic::GameOver() {
+    co_await Wait(0.5f);
+    EventDispatcher::SendEvent(EventName::GameOver, Args{});
+}
+
+namespace {
+
+// Where a tile stands and where it belongs, as slot keys (column + row · across, row 0 at the
+// bottom).
+struct TileSlots {
+    int32_t at = -1;
+    int32_t home = -1;
+};
+
+} // namespace
+
+std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
+    const Camera* cam = Camera::main();
+    if (gameover || !texPuzzle || moveFree || moveMouse || !cam || !(UIRoot::size > 0))
+        return std::nullopt;
+    const int32_t n = sizeBoardX * sizeBoardY;
+    std::vector<Vec3> slots;
+    for (int32_t key = 0; key < n; ++key)
+        slots.push_back(SlotPosition(key % sizeBoardX, key / sizeBoardX));
+    std::vector<CellGroup*> occupant(size_t(n), nullptr);
+    std::vector<TileSlots> tiles(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Cell& piece = *groups[i]->cells.front();
+        tiles[i].home = piece.data->posX + (sizeBoardY - 1 - piece.data->posY) * sizeBoardX;
+        const Vec3 p = groups[i]->object()->localPosition;
+        const int32_t k = int32_t(std::lround((p.x - slots[0].x) / float(sizeCellX)));
+        const int32_t j = int32_t(std::lround((p.y - slots[0].y) / float(sizeCellY)));
+        if (k < 0 || j < 0 || k >= sizeBoardX || j >= sizeBoardY) continue;
+        tiles[i].at = k + j * sizeBoardX;
+        occupant[size_t(tiles[i].at)] = groups[i].Get();
+    }
+    auto screenOf = [&](const Vec3& local) {
+        return cam->WorldToScreen(rootCells->WorldMatrix().Apply(local));
+    };
+    // The drag moves a tile by the pointer's movement divided by the canvas factor.
+    auto pixels = [](const Vec3& units) { return Vec3(units.x, units.y, 0) * UIRoot::size; };
+    auto whole = [](const std::optional<SolveMove>& m, const Vec3& delta) {
+        return m && Vec3::Distance(m->to - m->from, delta) < 0.5f;
+    };
+
+    // The first slot that holds the wrong tile, and the tile that belongs there.
+    int32_t wrong = -1;
+    size_t mover = 0;
+    for (int32_t key = 0; key < n && wrong < 0; ++key)
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (tiles[i].home == key && tiles[i].at != key) {
+                wrong = key;
+                mover = i;
+                break;
+            }
+    if (wrong < 0) {
+        // Every tile is home, yet the board waits for a first move: nudge one and let it go.
+        const Vec3 from = screenOf(groups[0]->object()->localPosition);
+        return BoardDrag::Stroke(from, Vec3(2, 2, 0));
+    }
+    if (tiles[mover].at < 0) return std::nullopt;
+    const Vec3 here = groups[mover]->object()->localPosition;
+    const Vec3 from = screenOf(here);
+    if (BoardDrag::GroupUnder(from) != groups[mover].Get()) return std::nullopt;
+    // Onto the tile in the wrong slot, or, when the screen cannot hold that stroke, onto the tile
+    // of the slot nearest to it that the stroke reaches, never one of the slots already right.
+    int32_t best = -1;
+    float bestDistance = 0;
+    for (int32_t key = wrong; key < n; ++key) {
+        if (key == tiles[mover].at || !occupant[size_t(key)]) continue;
+        const Vec3 stroke = pixels(slots[size_t(key)] - here);
+        if (!whole(BoardDrag::Stroke(from, stroke), stroke)) continue;
+        const float dist = Vec3::Distance(slots[size_t(key)], slots[size_t(wrong)]);
+        if (best < 0 || dist < bestDistance) {
+            best = key;
+            bestDistance = dist;
+        }
+    }
+    if (best < 0) return std::nullopt;
+    return BoardDrag::Stroke(from, pixels(occupant[size_t(best)]->object()->localPosition - here));
+}
+
+void Board_Mosaic::OnDestroy() {
+    Release();
+}
+
+void Board_Mosaic::Release() {
+    if (Camera* cam = camDraw.Get(); cam && cam->target == rTex) cam->target = nullptr;
+    BoardSetup::ReleaseCapture(texPuzzle, rTex);
+}
+
+void Board_Mosaic::Fields(FieldVisitor& v) {
+    v.Field("rootCells", rootCells);
+    v.Field("pictBack", pictBack);
+    v.Field("pictOver", pictOver);
+    v.Field("prefGroup", prefGroup);
+    v.Field("camDraw", camDraw);
+    v.Field("groups", groups);
+    v.Field("sizeBoardX", sizeBoardX);
+    v.Field("sizeBoardY", sizeBoardY);
+    v.Field("guiOver", guiOver);
+    v.Field("curGroup", curGroup);
+    v.Field("mousePos", mousePos);
+    v.Field("sizeCellX", sizeCellX);
+    v.Field("sizeCellY", sizeCellY);
+    Texture* target = rTex;
+    v.Field("rTex", target);
+    v.Field("texPuzzle", texPuzzle);
+    v.Field("dockValue", dockValue);
+    v.Field("curGroup2", curGroup2);
+    v.Field("targetPos", targetPos);
+    v.Field("targetPos2", targetPos2);
+    v.Field("moveMouse", moveMouse);
+    v.Field("moveFree", moveFree);
+    v.Field("gameover", gameover);
+}
+
+} // namespace tess
