@@ -17,9 +17,7 @@
 #include "platform/Texture.h"
 #include "util/Lib.h"
 
-#if __has_include("flow/Game.h")
 #include "flow/Game.h"
-#endif
 
 using namespace tess;
 
@@ -37,13 +35,9 @@ Texture* Picture() {
 }
 
 void SetChoice(int pieces) {
-#if __has_include("flow/Game.h")
     Game::piecesX = pieces;
     Game::piecesY = pieces;
     Game::image = Picture();
-#else
-    BoardSetup::FallbackChoice() = {pieces, pieces, Picture()};
-#endif
 }
 
 // A game-like scene: the main camera and a root for the board.

@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 CXX=clang++ cmake -S . -B build/fuzz -DTESSERA_FUZZ=ON -DTESSERA_TESTS=OFF -DTESSERA_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-for target in scenario; do
+for target in scenario picture; do
   cmake --build build/fuzz -j"$(nproc)" --target "tessera_fuzz_$target" >/dev/null
   mkdir -p "build/fuzz/corpus-$target"
-  (cd build/fuzz && "./tessera_fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-    -artifact_prefix="crash-$target-" "corpus-$target" "../../fuzz/corpus/$target" 2>&1 | tail -3)
+  (cd build/fuzz && LSAN_OPTIONS="suppressions=$PWD/../../fuzz/lsan.supp" "./tessera_fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+    -artifact_prefix="crash-$target-" "corpus-$target" "../../fuzz/corpus/$target" 2>&1 | tail -3) || { echo "fuzz: $target failed"; exit 1; }
 done

@@ -13,20 +13,14 @@
 #include "platform/Screen.h"
 #include "platform/Texture.h"
 
-#if __has_include("flow/Game.h")
 #include "flow/Game.h"
-#endif
 
 namespace tess::testing {
 
 inline void SetChoice(int32_t x, int32_t y, Texture* image) {
-#if __has_include("flow/Game.h")
     Game::piecesX = x;
     Game::piecesY = y;
     Game::image = image;
-#else
-    BoardSetup::FallbackChoice() = {x, y, image};
-#endif
 }
 
 // A picture whose every pixel tells where it came from, opaque.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "flow/Game.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
 #include "platform/Engine.h"
@@ -13,11 +14,6 @@
 #include "platform/Texture.h"
 #include "util/Lib.h"
 
-#if __has_include("flow/Game.h")
-#include "flow/Game.h"
-#define TESS_HAVE_GAME_STATE 1
-#endif
-
 namespace tess {
 namespace {
 
@@ -27,17 +23,8 @@ Cell& PieceOf(const Ref<CellGroup>& g) {
 
 } // namespace
 
-BoardSetup::Choice& BoardSetup::FallbackChoice() {
-    static Choice choice;
-    return choice;
-}
-
 BoardSetup::Choice BoardSetup::CurrentChoice() {
-#ifdef TESS_HAVE_GAME_STATE
     return Choice{Game::piecesX, Game::piecesY, Game::image};
-#else
-    return FallbackChoice();
-#endif
 }
 
 Rect BoardSetup::ScreenRect() {

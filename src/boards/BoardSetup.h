@@ -29,8 +29,6 @@ class BoardSetup {
         Texture* image = nullptr;
     };
     static Choice CurrentChoice();
-    // Stand-in for the game controller's state while it is not part of the build.
-    static Choice& FallbackChoice();
 
     // The main camera's view in world units, centred on the origin.
     static Rect ScreenRect();

@@ -16,7 +16,7 @@ inline const Color kText = Color::FromArgb(0xFFFFFFFF);
 inline const Color kTextMuted = Color::FromArgb(0xFFA8B8D8);
 inline const Color kScrim = Color::FromArgb(0x990A1222);
 
-inline constexpr float kHeroSize = 72;
+inline constexpr float kHeroSize = 60;
 inline constexpr float kTitleSize = 40;
 inline constexpr float kButtonSize = 26;
 inline constexpr float kBodySize = 18;

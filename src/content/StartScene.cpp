@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
@@ -8,7 +6,7 @@
 #include "flow/showinter.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
-#include "platform/Screen.h"
+#include "ui/screens/FitInParent.h"
 
 namespace tess::content {
 
@@ -30,14 +28,10 @@ void BuildStartScene(Scene&) {
 
     Fill(Stretched("Background", canvas), kBackground);
 
-    // The title screen is laid out on the same canvas as the game's windows and scaled to the
-    // screen once, as the start scene is shown only briefly.
-    float longer = static_cast<float>(std::max(Screen::width, Screen::height));
-    float scale = longer > 0 ? longer / kCanvasWidth : 1;
-    Object* title = Node(
-        "TitleScreen", canvas, {0.5f, 0.5f}, {0, 0},
-        {static_cast<float>(Screen::width) / scale, static_cast<float>(Screen::height) / scale});
-    title->localScale = {scale, scale, 1};
+    // The title screen is laid out on the game windows' design canvas and scaled to the screen.
+    Object* title =
+        Node("TitleScreen", canvas, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
+    title->AddComponent<FitInParent>()->upscale = true;
 
     Text(Node("Title", title, {0.5f, 0.5f}, {0, 110}, {600, 84}), "Tessera", kHeroSize, kText,
          true);

@@ -30,20 +30,21 @@ Object* BuildGameMenu() {
     Fill(root, kBackground);
     WindowRoot(root);
     auto* menu = root->AddComponent<Win_GameMenu>();
+    Object* body = Body(root);
 
-    Object* back = Node("Btn_Back", root, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
+    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
     MakeButton(back, "Back", "Win_GameMenu", "BackMainMenu", kSecondary, kBodySize + 2);
 
-    Object* title = Node("Title", root, {0.5f, 1}, {0, -34}, {360, 50});
+    Object* title = Node("Title", body, {0.5f, 1}, {0, -34}, {360, 50});
     menu->labelTitle = Text(title, "", kTitleSize, kText, true);
 
     // The piece count: one number for both directions.
     const float middle = (kBannerReserve - 66) / 2; // between the title row and the banner
-    Object* sizes = Node("Pieces", root, {0, 0.5f}, {20 + 80, middle}, {160, 240});
+    Object* sizes = Node("Pieces", body, {0, 0.5f}, {20 + 80, middle}, {160, 240});
     Fill(sizes, kPanel, kPanelRadius, true);
     Text(Node("Caption", sizes, {0.5f, 1}, {0, -24}, {150, 24}), "Pieces", kBodySize, kTextMuted);
     Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 42}, {110, 64});
-    menu->labelSizeX = Text(count, "2", kHeroSize - 16, kText, true);
+    menu->labelSizeX = Text(count, "2", kHeroSize, kText, true);
     Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -4}, {150, 20}), "across and down", kSmallSize,
          kTextMuted);
     Object* minus = Node("Btn_Minus", sizes, {0.5f, 0}, {-36, 44}, {58, 50});
@@ -54,7 +55,7 @@ Object* BuildGameMenu() {
     // The pictures of the kind, three to a row.
     const float gridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;
     const float gridH = 2 * kThumbCell.y + kThumbGap.y;
-    Object* panel = Node("Pictures", root, {1, 0.5f}, {-20 - (gridW + 24) / 2, middle},
+    Object* panel = Node("Pictures", body, {1, 0.5f}, {-20 - (gridW + 24) / 2, middle},
                          {gridW + 24, gridH + 24});
     Fill(panel, kPanel, kPanelRadius, true);
     // The grid sizes its own height to its rows, so it hangs from the panel's top edge.

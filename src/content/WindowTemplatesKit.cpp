@@ -2,6 +2,7 @@
 
 #include "content/Palette.h"
 #include "ui/UIGroup.h"
+#include "ui/screens/FitInParent.h"
 
 namespace tess::content {
 
@@ -65,6 +66,17 @@ Button* MakeButton(Object* obj, const std::string& caption, const std::string& t
 void WindowRoot(Object* root) {
     root->AddComponent<Fader>();
     root->AddComponent<UIGroup>();
+}
+
+} // namespace tess::content
+
+namespace tess::content {
+
+Object* Body(Object* root) {
+    Object* body =
+        Node("Body", root, {0.5f, 0.5f}, {0, 0}, {palette::kCanvasWidth, palette::kCanvasHeight});
+    body->AddComponent<FitInParent>();
+    return body;
 }
 
 } // namespace tess::content

@@ -28,5 +28,7 @@ Button* MakeButton(Object* obj, const std::string& caption, const std::string& t
 // The parts every window root carries: a fader and the window group; the screen is added by the
 // caller.
 void WindowRoot(Object* root);
+// The layout area of a full-screen window: the design canvas, scaled down to fit short screens.
+Object* Body(Object* root);
 
 } // namespace tess::content

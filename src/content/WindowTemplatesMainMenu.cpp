@@ -13,17 +13,18 @@ Object* BuildMainMenu() {
     Fill(root, kBackground);
     WindowRoot(root);
     root->AddComponent<Win_MainMenu>();
+    Object* body = Body(root);
 
-    Text(Node("Title", root, {0.5f, 1}, {0, -38}, {500, 52}), "Tessera", kTitleSize + 4, kText,
+    Text(Node("Title", body, {0.5f, 1}, {0, -38}, {500, 52}), "Tessera", kTitleSize + 4, kText,
          true);
-    Text(Node("Subtitle", root, {0.5f, 1}, {0, -76}, {500, 24}), "Choose a puzzle", kBodySize,
+    Text(Node("Subtitle", body, {0.5f, 1}, {0, -76}, {500, 24}), "Choose a puzzle", kBodySize,
          kTextMuted);
 
     const float cardW = 196, cardH = 206, gap = 20;
     float x = -(cardW + gap);
     for (const KindInfo& kind : kKinds) {
         Object* card =
-            Node(kind.button, root, {0.5f, 0.5f}, {x, -kBannerReserve / 2 - 10}, {cardW, cardH});
+            Node(kind.button, body, {0.5f, 0.5f}, {x, -kBannerReserve / 2 - 10}, {cardW, cardH});
         MakeButton(card, "", "Win_MainMenu", "SelectGame", kPanelLight, kButtonSize, kind.id);
         card->GetComponent<ImageWidget>()->cornerRadius = kPanelRadius;
 
