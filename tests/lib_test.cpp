@@ -39,8 +39,8 @@ TEST_F(LibTest, TypedCloneKeepsOrSetsActiveFlagAndPlacement) {
     Object* tmpl = Object::Create("Tmpl");
     tmpl->localPosition = {5, 6, 7};
     tmpl->localScale = {3, 3, 3};
-    tmpl->AddComponent<Marker>();
     tmpl->SetActive(false);
+    tmpl->AddComponent<Marker>();
     Marker* a = Lib::AddObject<Marker>(tmpl->GetComponent<Marker>(), parent);
     EXPECT_FALSE(a->object()->activeSelf());
     EXPECT_EQ(a->awakes, 0);

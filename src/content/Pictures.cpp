@@ -31,8 +31,9 @@ const std::vector<KindFiles>& Files() {
 } // namespace
 
 const std::vector<Texture*>& KindPictures(const std::string& kind) {
-    // The catalogue owns these for the life of the process; they are never freed.
-    static std::map<std::string, std::vector<Texture*>> table;
+    // The catalogue owns these for the life of the process. The table is never destroyed, so the
+    // pictures stay reachable to the end and nothing that still points at one outlives it.
+    static auto& table = *new std::map<std::string, std::vector<Texture*>>;
     auto found = table.find(kind);
     if (found != table.end()) return found->second;
     std::vector<Texture*>& pictures = table[kind];
