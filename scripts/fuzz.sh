@@ -9,6 +9,6 @@ CXX=clang++ cmake -S . -B build/fuzz -DTESSERA_FUZZ=ON -DTESSERA_TESTS=OFF -DTES
 for target in scenario picture; do
   cmake --build build/fuzz -j"$(nproc)" --target "tessera_fuzz_$target" >/dev/null
   mkdir -p "build/fuzz/corpus-$target"
-  (cd build/fuzz && LSAN_OPTIONS="suppressions=$PWD/../../fuzz/lsan.supp" "./tessera_fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+  (cd build/fuzz && LSAN_OPTIONS="suppressions=$PWD/../../tests/lsan.supp" "./tessera_fuzz_$target" -max_total_time="$seconds" -timeout=10 \
     -artifact_prefix="crash-$target-" "corpus-$target" "../../fuzz/corpus/$target" 2>&1 | tail -3) || { echo "fuzz: $target failed"; exit 1; }
 done

@@ -37,7 +37,13 @@ inline Texture* MakePicture(int w, int h) {
 
 struct BoardFixture : ::testing::Test {
     Camera* mainCam = nullptr;
+    // The game's state is process-wide: put it back as it was for the tests that follow.
+    int32_t savedX = 0, savedY = 0;
+    Texture* savedImage = nullptr;
     void SetUp() override {
+        savedX = Game::piecesX;
+        savedY = Game::piecesY;
+        savedImage = Game::image;
         Engine::Reset();
         Input::Reset();
         Screen::width = 1280;
@@ -52,6 +58,9 @@ struct BoardFixture : ::testing::Test {
     void TearDown() override {
         Engine::Reset();
         Input::Reset();
+        SetChoice(savedX, savedY, savedImage);
+        Screen::width = 1280;
+        Screen::height = 720;
     }
     // One frame as the front end runs it: the frame, then the off-screen cameras.
     static void Step(float dt = 1 / 60.0f) {

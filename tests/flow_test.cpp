@@ -205,6 +205,17 @@ TEST(FlowLauncher, AdapterStatesAreLoggedInMapOrder) {
     Log::Clear();
     Bntplay::LogAdapters(ads::InitializationStatus{});
     EXPECT_TRUE(Log::Lines().empty());
+
+    // Before its first frame the launcher asks the SDK, which reports its own adapters.
+    Engine::Reset();
+    ads::InitializationStatus saved = ads::MobileAds::SimulatedStatus();
+    ads::MobileAds::SimulatedStatus() = status;
+    Object::Create("Launcher")->AddComponent<Bntplay>();
+    Engine::Frame(1 / 60.0f);
+    ads::MobileAds::SimulatedStatus() = saved;
+    EXPECT_EQ(Log::Lines(), (std::vector<std::string>{"Adapter: alpha is initialized.",
+                                                      "Adapter: beta not ready."}));
+    Engine::Reset();
 }
 
 } // namespace

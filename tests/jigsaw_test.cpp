@@ -275,7 +275,9 @@ TEST_F(JigsawTest, JoinsOnlyTrueNeighboursAndSnapWins) {
         Put(host, Vec3(-380, 150, 0));
         // Where the host says the dropped piece belongs, a little off.
         Put(dropped, h.curPos + (d.rightPos - h.rightPos) + Vec3(10, -12, 0));
+        const int32_t hostKey = host.index;
         Click(dropped);
+        EXPECT_EQ(host.index, hostKey);
         EXPECT_FALSE(b.curGroup);
         EXPECT_FALSE(host.setted);
         if (c.joins) {

@@ -1,4 +1,5 @@
 #include "flow_fixture.h"
+#include "ui/screens/FitInParent.h"
 #include "ui/screens/Win_GameMenu.h"
 #include "ui/screens/Win_GameOver.h"
 
@@ -116,6 +117,42 @@ TEST_F(ScreensTest, AClosedGameMenuNoLongerAnswers) {
     Frames(2);
     Click("Win_GameMenu", "Thumb_A");
     EXPECT_EQ(RecordingBoard::builds, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreensFit, BodiesShrinkToShortScreensAndGrowOnlyWhenAllowed) {
+    Engine::Reset();
+    struct Case {
+        Vec2 room;
+        bool upscale;
+        float scale;
+    } cases[] = {
+        {{700, 392}, false, 1},
+        {{700, 323}, false, 323 / 392.0f},
+        {{1400, 784}, false, 1},
+        {{1400, 784}, true, 2},
+        {{2340, 1080}, true, 1080 / 392.0f},
+        {{600, 600}, false, 600 / 700.0f},
+    };
+    for (const Case& c : cases) {
+        Object* canvas = Object::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        Object* room = Object::Create("Room", canvas);
+        auto* rect = room->AddComponent<RectNode>();
+        rect->sizeDelta = c.room;
+        Object* body = Object::Create("Body", room);
+        body->AddComponent<RectNode>()->sizeDelta = {700, 392};
+        auto* fit = body->AddComponent<FitInParent>();
+        fit->upscale = c.upscale;
+        fit->Fit();
+        EXPECT_FLOAT_EQ(body->localScale.x, c.scale) << c.room.x << "x" << c.room.y;
+        EXPECT_FLOAT_EQ(body->localScale.y, c.scale) << c.room.x << "x" << c.room.y;
+        Engine::DestroyImmediate(canvas);
+    }
+    Engine::Reset();
 }
 
 } // namespace

@@ -10,11 +10,9 @@ inline const Color kBoardBackground = Color::FromArgb(0xFF101D36);
 inline const Color kPanel = Color::FromArgb(0xFF1A2B4C);
 inline const Color kPanelLight = Color::FromArgb(0xFF243A63);
 inline const Color kAccent = Color::FromArgb(0xFFEE7B3A);
-inline const Color kAccentSoft = Color::FromArgb(0xFFF4B24C);
 inline const Color kSecondary = Color::FromArgb(0xFF36568F);
 inline const Color kText = Color::FromArgb(0xFFFFFFFF);
 inline const Color kTextMuted = Color::FromArgb(0xFFA8B8D8);
-inline const Color kScrim = Color::FromArgb(0x990A1222);
 
 inline constexpr float kHeroSize = 60;
 inline constexpr float kTitleSize = 40;

@@ -31,19 +31,24 @@ const std::vector<KindFiles>& Files() {
 } // namespace
 
 const std::vector<Texture*>& KindPictures(const std::string& kind) {
-    // The catalogue owns these for the life of the process; they are never freed.
-    static std::map<std::string, std::vector<Texture*>> table;
-    auto found = table.find(kind);
-    if (found != table.end()) return found->second;
-    std::vector<Texture*>& pictures = table[kind];
+    // The catalogue owns the pictures for the life of the process. The tables are never
+    // destroyed, so the pictures stay reachable to the end and nothing that still points at one
+    // outlives them. A picture that failed is tried again at the next call (the scene is seldom
+    // built twice; a picture loader installed late still gets its chance).
+    static auto& loaded = *new std::map<std::string, Texture*>;
+    static auto& lists = *new std::map<std::string, std::vector<Texture*>>;
+    std::vector<Texture*>& pictures = lists[kind];
+    pictures.clear();
     for (const KindFiles& entry : Files()) {
         if (kind != entry.kind) continue;
         for (const char* file : entry.files) {
-            Texture* picture =
-                Assets::LoadPicture(Assets::Path(std::string("pictures/") + file + ".png"));
-            if (!picture) continue;
-            if (picture->name.empty()) picture->name = file;
-            pictures.push_back(picture);
+            Texture*& picture = loaded[file];
+            if (!picture) {
+                picture =
+                    Assets::LoadPicture(Assets::Path(std::string("pictures/") + file + ".png"));
+                if (picture && picture->name.empty()) picture->name = file;
+            }
+            if (picture) pictures.push_back(picture);
         }
     }
     return pictures;

@@ -40,17 +40,22 @@ Object* BuildGameMenu() {
 
     // The piece count: one number for both directions.
     const float middle = (kBannerReserve - 66) / 2; // between the title row and the banner
-    Object* sizes = Node("Pieces", body, {0, 0.5f}, {20 + 80, middle}, {160, 240});
+    Object* sizes = Node("Pieces", body, {0, 0.5f}, {20 + 85, middle}, {170, 240});
     Fill(sizes, kPanel, kPanelRadius, true);
-    Text(Node("Caption", sizes, {0.5f, 1}, {0, -24}, {150, 24}), "Pieces", kBodySize, kTextMuted);
-    Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 42}, {110, 64});
-    menu->labelSizeX = Text(count, "2", kHeroSize, kText, true);
-    Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -4}, {150, 20}), "across and down", kSmallSize,
+    Text(Node("Caption", sizes, {0.5f, 1}, {0, -28}, {160, 24}), "Pieces", kBodySize, kTextMuted);
+    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0.5f}, {-60, 12}, {40, 40});
+    MakeButton(minus, "\xE2\x88\x92", "Win_GameMenu", "PrevSizeX", kSecondary, kButtonSize);
+    minus->GetComponent<ImageWidget>()->cornerRadius = 16;
+    Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 12}, {72, 60});
+    menu->labelSizeX = Text(count, "2", kTitleSize + 8, kText, true);
+    menu->labelSizeX->wrap = false;
+    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0.5f}, {60, 12}, {40, 40});
+    MakeButton(plus, "+", "Win_GameMenu", "NextSizeY", kAccent, kButtonSize);
+    plus->GetComponent<ImageWidget>()->cornerRadius = 16;
+    Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -34}, {160, 20}), "across and down", kSmallSize,
          kTextMuted);
-    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0}, {-36, 44}, {58, 50});
-    MakeButton(minus, "\xE2\x88\x92", "Win_GameMenu", "PrevSizeX", kSecondary, kTitleSize - 4);
-    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0}, {36, 44}, {58, 50});
-    MakeButton(plus, "+", "Win_GameMenu", "NextSizeY", kAccent, kTitleSize - 4);
+    Text(Node("Hint", sizes, {0.5f, 0}, {0, 28}, {150, 36}), "Then tap a picture\nto start",
+         kSmallSize - 1, kTextMuted);
 
     // The pictures of the kind, three to a row.
     const float gridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;

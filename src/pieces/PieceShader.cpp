@@ -18,8 +18,8 @@ struct Sides {
     const TextureSlot* picture = nullptr;
 };
 
-// One walk over each parameter table: this runs for every pixel of every piece drawing, and the
-// names "_MainTex", "_Side1".."_Side4" and "_Invert1".."_Invert4" are neighbours in the tables.
+// One walk over each parameter table; the names "_MainTex", "_Side1".."_Side4" and
+// "_Invert1".."_Invert4" are neighbours in the tables.
 Sides ReadSides(const Material& m) {
     Sides s;
     for (const auto& [name, slot] : m.Textures()) {
@@ -39,6 +39,18 @@ Sides ReadSides(const Material& m) {
     return s;
 }
 
+// Every pixel of every piece drawing needs its material's sides: each drawing thread keeps those
+// of the last material it met, keyed on the material's stamp, which changes with any parameter.
+const Sides& CachedSides(const Material& m) {
+    thread_local uint64_t stamp = 0;
+    thread_local Sides sides;
+    if (stamp != m.Stamp()) {
+        sides = ReadSides(m);
+        stamp = m.Stamp();
+    }
+    return sides;
+}
+
 bool MaskCovers(const Texture* mask, int64_t along, int64_t depth) {
     if (!mask || along < 0 || along >= kGrid || depth < 0 || depth >= kGrid) return false;
     const int x = int(along * mask->width() / kGrid);
@@ -46,16 +58,25 @@ bool MaskCovers(const Texture* mask, int64_t along, int64_t depth) {
     return (mask->GetPixel(x, y) >> 24) >= 0x80;
 }
 
+// x rounded to the nearest integer, ties to even, for |x| well below 2^51: adding and taking
+// away 1.5 * 2^52 leaves no fraction. Ties to even is symmetric, round(-x) = -round(x), and
+// round(n + x) = n + round(x) for every even n, which the distances below rely on.
+int64_t RoundEven(double x) {
+    constexpr double kShift = 6755399441055744.0;
+    return int64_t((x + kShift) - kShift);
+}
+
 bool Covers(const Sides& s, Vec2 uv) {
-    const double u = uv.x, v = uv.y;
-    // Distance outward from each edge, in grid steps, in the order top, right, bottom, left.
-    // Facing sides of neighbours see the same point at opposite distances.
-    const int64_t out[4] = {
-        std::llround((v - 0.75) * 4 * kGrid), std::llround((u - 0.75) * 4 * kGrid),
-        std::llround((0.25 - v) * 4 * kGrid), std::llround((0.25 - u) * 4 * kGrid)};
-    // Position along each edge; both pieces of a shared edge measure it the same way.
-    const int64_t alongX = std::llround((u - 0.25) * 2 * kGrid);
-    const int64_t alongY = std::llround((v - 0.25) * 2 * kGrid);
+    // The quad in grid steps: the cell spans [kGrid, 3 kGrid) both ways.
+    const int64_t qu = RoundEven(double(uv.x) * 4 * kGrid);
+    const int64_t qv = RoundEven(double(uv.y) * 4 * kGrid);
+    // Distance outward from each edge, in the order top, right, bottom, left. Facing sides of
+    // neighbours see the same point at opposite distances.
+    const int64_t out[4] = {qv - 3 * kGrid, qu - 3 * kGrid, kGrid - qv, kGrid - qu};
+    // Position along each edge, 0 .. kGrid over the cell; both pieces of a shared edge measure it
+    // from the same coordinate.
+    const int64_t alongX = (qu - kGrid) >> 1;
+    const int64_t alongY = (qv - kGrid) >> 1;
     const int64_t along[4] = {alongX, alongY, alongX, alongY};
     // The cell is half open, [0.25, 0.75) both ways, so a point on a shared edge belongs to
     // exactly one of the two pieces.
@@ -70,23 +91,33 @@ bool Covers(const Sides& s, Vec2 uv) {
     return inside;
 }
 
+int Wrap(float c, int n) {
+    const float f = c - std::floor(c); // wrap-around addressing: c and c + 1 are the same place
+    const int i = int(f * float(n));
+    return i < n ? i : n - 1;
+}
+
+// The nearest texel of the slot's texture, wrapped both ways.
+uint32_t PictureTexel(const TextureSlot& slot, Vec2 uv) {
+    const Texture& t = *slot.texture;
+    return t.GetPixel(Wrap(uv.x * slot.scale.x + slot.offset.x, t.width()),
+                      Wrap(uv.y * slot.scale.y + slot.offset.y, t.height()));
+}
+
 } // namespace
 
 bool PieceCovers(const Material& m, Vec2 uv) {
-    return Covers(ReadSides(m), uv);
+    return Covers(CachedSides(m), uv);
 }
 
 const Shader* PieceShader() {
     static const Shader shader{
         "Tessera/Piece",
         [](const Material& m, Vec2 uv) {
-            const Sides s = ReadSides(m);
+            const Sides& s = CachedSides(m);
             if (!Covers(s, uv)) return Color{0, 0, 0, 0};
             Color c{1, 1, 1, 1};
-            if (s.picture && s.picture->texture)
-                c = SampleWrap(s.picture->texture,
-                               Vec2(uv.x * s.picture->scale.x + s.picture->offset.x,
-                                    uv.y * s.picture->scale.y + s.picture->offset.y));
+            if (s.picture && s.picture->texture) c = Color::FromArgb(PictureTexel(*s.picture, uv));
             return Color{c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
         },
         false};

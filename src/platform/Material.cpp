@@ -5,7 +5,8 @@
 namespace tess {
 namespace {
 std::atomic<int> g_live{0};
-}
+std::atomic<uint64_t> g_stamp{0};
+} // namespace
 
 Material::Material(const Shader* s, std::string n) : shader(s), name(std::move(n)) {
     ++g_live;
@@ -31,6 +32,10 @@ const TextureSlot* Material::Slot(const std::string& n) const {
 float Material::GetFloat(const std::string& n, float fallback) const {
     auto it = floats_.find(n);
     return it == floats_.end() ? fallback : it->second;
+}
+
+uint64_t Material::NextStamp() {
+    return ++g_stamp;
 }
 
 int Material::LiveCount() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,12 +40,24 @@ class Material {
     std::string name;
     Color color{1, 1, 1, 1}; // tint multiplied into the plain shaders
 
-    void SetTexture(const std::string& n, Texture* t) { textures_[n].texture = t; }
+    void SetTexture(const std::string& n, Texture* t) {
+        textures_[n].texture = t;
+        Touch();
+    }
     Texture* GetTexture(const std::string& n) const;
-    void SetTextureScale(const std::string& n, Vec2 s) { textures_[n].scale = s; }
-    void SetTextureOffset(const std::string& n, Vec2 o) { textures_[n].offset = o; }
+    void SetTextureScale(const std::string& n, Vec2 s) {
+        textures_[n].scale = s;
+        Touch();
+    }
+    void SetTextureOffset(const std::string& n, Vec2 o) {
+        textures_[n].offset = o;
+        Touch();
+    }
     const TextureSlot* Slot(const std::string& n) const;
-    void SetFloat(const std::string& n, float v) { floats_[n] = v; }
+    void SetFloat(const std::string& n, float v) {
+        floats_[n] = v;
+        Touch();
+    }
     float GetFloat(const std::string& n, float fallback = 0) const;
 
     Texture* mainTexture() const { return GetTexture("_MainTex"); }
@@ -55,7 +68,15 @@ class Material {
 
     static int LiveCount();
 
+    // A value no other material and no earlier state of this one ever had: it changes with every
+    // change of the named textures and floats, so shaders can key per-material caches on it.
+    uint64_t Stamp() const { return stamp_; }
+
   private:
+    static uint64_t NextStamp();
+    void Touch() { stamp_ = NextStamp(); }
+
+    uint64_t stamp_ = NextStamp();
     std::map<std::string, TextureSlot> textures_;
     std::map<std::string, float> floats_;
 };
