@@ -21,6 +21,8 @@ class FrontEnd {
     virtual bool PumpEvents() = 0;
     // Draws a frame (the window shows it; headless does nothing).
     virtual void Present(const DrawList& list) = 0;
+    // Draws the list into the frame without showing or saving it (benchmarks measure drawing).
+    virtual void Draw(const DrawList& list) = 0;
     // Draws the list and writes it as PNG. false with a log line on failure.
     virtual bool Screenshot(const DrawList& list, const std::string& path) = 0;
     // The display's density in dots per inch, 0 when unknown.

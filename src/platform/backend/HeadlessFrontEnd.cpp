@@ -55,6 +55,10 @@ void HeadlessFrontEnd::Resize(int width, int height) {
     if (!Open(width, height, error)) Log::Write("Screen not resized: " + error);
 }
 
+void HeadlessFrontEnd::Draw(const DrawList& list) {
+    drawer_->Draw(list);
+}
+
 bool HeadlessFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
     drawer_->Draw(list);
     return drawer_->SavePng(path);

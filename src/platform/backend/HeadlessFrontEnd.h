@@ -18,6 +18,7 @@ class HeadlessFrontEnd : public FrontEnd {
 
     bool PumpEvents() override { return true; }
     void Present(const DrawList&) override {}
+    void Draw(const DrawList& list) override;
     bool Screenshot(const DrawList& list, const std::string& path) override;
     float DisplayDpi() const override { return 160; }
     void Resize(int width, int height) override;

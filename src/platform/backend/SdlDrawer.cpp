@@ -84,6 +84,62 @@ void SdlDrawer::Flush(SDL_Texture* texture) {
     indices_.clear();
 }
 
+namespace {
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
+bool InUnit(float v) {
+    return v >= -1e-4f && v <= 1.0001f;
+}
+} // namespace
+
+// Upright quads (pieces, pictures, panels, text) go through a scaled copy or a filled rectangle:
+// SDL's software renderer rasterises general triangles several times slower than it blits.
+bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c) {
+    const Vec2* p = item.pos;
+    const Vec2* t = item.uv;
+    if (!Near(p[0].y, p[1].y) || !Near(p[2].y, p[3].y) || !Near(p[0].x, p[3].x) ||
+        !Near(p[1].x, p[2].x))
+        return false;
+    if (!Near(t[0].y, t[1].y) || !Near(t[2].y, t[3].y) || !Near(t[0].x, t[3].x) ||
+        !Near(t[1].x, t[2].x))
+        return false;
+    // Edges snap to whole pixels, each edge on its own, so quads that share an edge share the
+    // pixel boundary too: no seam and no double blend between neighbours.
+    const int x0 = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
+    const int x1 = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
+    const int y0 = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
+    const int y1 = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w <= 0 || dst.h <= 0) return true; // covers no pixel centre
+    if (!texture) {
+        Flush(batchTexture_);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return true;
+    }
+    const float u0 = t[0].x, u1 = t[1].x, v0 = t[0].y, v1 = t[3].y;
+    if (!InUnit(u0) || !InUnit(u1) || !InUnit(v0) || !InUnit(v1)) return false; // wraps
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                 static_cast<int>(std::lround((1.0f - std::max(v0, v1)) * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(std::max(u0, u1) * tw)) - src.x;
+    src.h = static_cast<int>(std::lround((1.0f - std::min(v0, v1)) * th)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return false;
+    int flip = SDL_FLIP_NONE;
+    if ((p[1].x < p[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((p[3].y > p[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+    Flush(batchTexture_);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
 void SdlDrawer::Draw(const DrawList& list) {
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -94,22 +150,23 @@ void SdlDrawer::Draw(const DrawList& list) {
 
     // Neighbouring items with the same texture and clip go out in one call; order is kept.
     const DrawItem* batchFirst = nullptr;
-    SDL_Texture* batchTexture = nullptr;
+    batchTexture_ = nullptr;
     for (const DrawItem& item : list) {
         SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
         if (item.texture && !texture) continue;
         if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
-        if (!batchFirst || texture != batchTexture || !SameClip(*batchFirst, item)) {
-            Flush(batchTexture);
+        if (!batchFirst || texture != batchTexture_ || !SameClip(*batchFirst, item)) {
+            Flush(batchTexture_);
             if (!batchFirst || !SameClip(*batchFirst, item)) {
                 const SDL_Rect clip = ClipOf(item);
                 SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
             }
             batchFirst = &item;
-            batchTexture = texture;
+            batchTexture_ = texture;
         }
         const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                           Channel(item.color.a)};
+        if (DrawUpright(item, texture, c)) continue;
         const int base = static_cast<int>(vertices_.size());
         for (int k = 0; k < 4; ++k)
             vertices_.push_back(
@@ -117,7 +174,7 @@ void SdlDrawer::Draw(const DrawList& list) {
         for (int k : {0, 1, 2, 0, 2, 3})
             indices_.push_back(base + k);
     }
-    Flush(batchTexture);
+    Flush(batchTexture_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictUnused();
 }

@@ -33,6 +33,7 @@ class SdlDrawer {
     };
     SDL_Texture* Find(const Texture& t);
     void Flush(SDL_Texture* texture);
+    bool DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c);
     void EvictUnused();
 
     SDL_Renderer* renderer_;
@@ -42,6 +43,7 @@ class SdlDrawer {
     uint64_t frame_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
 };
 
 } // namespace tess

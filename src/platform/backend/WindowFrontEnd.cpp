@@ -124,6 +124,10 @@ void WindowFrontEnd::Present(const DrawList& list) {
     SDL_RenderPresent(renderer_);
 }
 
+void WindowFrontEnd::Draw(const DrawList& list) {
+    drawer_->Draw(list);
+}
+
 bool WindowFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
     drawer_->Draw(list);
     const bool ok = drawer_->SavePng(path);

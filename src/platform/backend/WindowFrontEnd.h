@@ -18,6 +18,7 @@ class WindowFrontEnd : public FrontEnd {
 
     bool PumpEvents() override;
     void Present(const DrawList& list) override;
+    void Draw(const DrawList& list) override;
     bool Screenshot(const DrawList& list, const std::string& path) override;
     float DisplayDpi() const override;
     void Resize(int width, int height) override;
