@@ -407,6 +407,13 @@ TEST_F(UiTest, LabelsRenderCrispAtTheCanvasScaleAndOwnTheirCache) {
         label->text = "changed";
         Drawn();
         EXPECT_EQ(calls.size(), 3u);
+        // Not laid out yet: no width to wrap at, so no wrapping rather than a glyph a line.
+        Object* thin = Node("Thin", nullptr, {.5f, .5f}, {.5f, .5f}, {0, 40});
+        thin->AddComponent<Label>()->text = "x";
+        Drawn();
+        ASSERT_EQ(calls.size(), 4u);
+        EXPECT_EQ(calls[3].wrap, 0);
+        Engine::DestroyImmediate(thin);
         Engine::DestroyImmediate(root);
     }
     EXPECT_EQ(Texture::LiveCount(), textures);
