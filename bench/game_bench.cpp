@@ -133,6 +133,30 @@ void BM_PlayFrame18(benchmark::State& state) {
     state.SetLabel(kind == 1 ? "jigsaw" : kind == 2 ? "logic" : "mosaic");
 }
 // Second argument: 1 = update and draw, 0 = update only.
+void BM_DrawOnly18(benchmark::State& state) {
+    Front();
+    StartBoard(1, 18);
+    for (int i = 0; i < 30; ++i)
+        Step(false);
+    DrawList list;
+    Renderer::BuildScreen(list);
+    for (auto _ : state)
+        Front().Draw(list);
+    state.counters["items"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_DrawOnly18)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildScreen18(benchmark::State& state) {
+    Front();
+    StartBoard(1, 18);
+    for (int i = 0; i < 30; ++i)
+        Step(false);
+    DrawList list;
+    for (auto _ : state)
+        Renderer::BuildScreen(list);
+}
+BENCHMARK(BM_BuildScreen18)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_PlayFrame18)
     ->Args({1, 1})
     ->Args({2, 1})

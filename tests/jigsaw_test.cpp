@@ -159,6 +159,20 @@ TEST_F(JigsawTest, CaptureHoldsEachPieceInItsTile) {
         }
 }
 
+TEST_F(JigsawTest, TilesHoldTheirPiecesWhenThePictureLeavesAMargin) {
+    // 480 x 360 at 18 x 18: 26 x 20 pieces, a 936 x 720 layout centred in a 960 x 720 target.
+    // Each tile must hold exactly the square its piece was drawn in, not one shifted by 12.
+    Board_Puzzle& b = *StartBoard(480, 360, 18);
+    ASSERT_EQ(b.texPuzzle->width(), 936);
+    for (int j = 0; j < 18; j += 5)
+        for (int i = 0; i < 18; i += 5) {
+            const int tx = 52 * i + 26, ty = 40 * (17 - j) + 20;
+            EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty), b.rTex->GetPixel(tx + 12, ty))
+                << i << "," << j;
+            EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty) >> 24, 0xffu) << i << "," << j;
+        }
+}
+
 TEST_F(JigsawTest, NeighbourJointsAlwaysComplementAndBordersAreStraight) {
     for (int pieces = 2; pieces <= 18; pieces += 4) {
         for (uint64_t seed : {1u, 7u, 42u}) {

@@ -163,7 +163,11 @@ Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Gr
     const int32_t w = 2 * boardX * sizeCellX, h = 2 * boardY * sizeCellY;
     Texture* texPuzzle = Texture::Create(w, h, "texPuzzle");
     if (texPuzzle) {
-        ReadPixels(*texPuzzle, Rect{0, 0, float(w), float(h)}, 0, 0);
+        // The layout is centred in the target. Reading from the target's corner would shift
+        // every tile by the margin the picture's width leaves over (half a tile at 18 x 18 of a
+        // 480-wide picture) and show a neighbour's tab in each piece, so read where it was drawn.
+        const int32_t mx = (rTex.width() - w) / 2, my = (rTex.height() - h) / 2;
+        ReadPixels(*texPuzzle, Rect{float(mx), float(my), float(w), float(h)}, 0, 0);
         texPuzzle->Apply();
     }
     RenderTarget::active = nullptr;
