@@ -103,6 +103,7 @@ TEST(Endurance, ManyGamesWithEveryButtonStayBounded) {
     run("frames 2\nclick Btn_Play\nframes 3\n");
     std::optional<Counts> baseline;
     int kind = 0;
+    int picks = 1;
     run(std::string("click ") + kinds[kind] + "\nframes 3\n");
     startFromGameMenu(kind, 3);
     for (int g = 0; g < games; ++g) {
@@ -122,7 +123,8 @@ TEST(Endurance, ManyGamesWithEveryButtonStayBounded) {
                 EXPECT_EQ(c, *baseline) << "after game " << g + 1;
         }
         EXPECT_LE(c.banners, 4) << "after game " << g + 1;
-        int pieces = 3 + (g * 5) % (maxPieces - 2);
+        // Stepping by 7 (prime to the 16 counts of 3..18) visits every count in turn.
+        auto nextPieces = [&] { return 3 + (picks++ * 7) % (maxPieces - 2); };
         switch (g % 4) {
         case 0:
             run("click Btn_Replay\n");
@@ -132,12 +134,12 @@ TEST(Endurance, ManyGamesWithEveryButtonStayBounded) {
             break;
         case 2:
             run("click Btn_GameMenu\n");
-            startFromGameMenu(kind, pieces);
+            startFromGameMenu(kind, nextPieces());
             break;
         case 3:
             kind = (kind + 1) % 3;
             run(std::string("click Btn_MainMenu\nframes 3\nclick ") + kinds[kind] + "\nframes 3\n");
-            startFromGameMenu(kind, (g / 4) % 3 == 0 ? 3 : pieces);
+            startFromGameMenu(kind, (g / 4) % 3 == 0 ? 3 : nextPieces());
             break;
         }
     }
