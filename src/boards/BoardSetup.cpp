@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "flow/Game.h"
 #include "pieces/Cell.h"
@@ -161,15 +162,25 @@ Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Gr
                                    int32_t sizeCellY) {
     RenderTarget::active = &rTex;
     const int32_t w = 2 * boardX * sizeCellX, h = 2 * boardY * sizeCellY;
-    Texture* texPuzzle = Texture::Create(w, h, "texPuzzle");
-    if (texPuzzle) {
-        // The layout is centred in the target. Reading from the target's corner would shift
-        // every tile by the margin the picture's width leaves over (half a tile at 18 x 18 of a
-        // 480-wide picture) and show a neighbour's tab in each piece, so read where it was drawn.
-        const int32_t mx = (rTex.width() - w) / 2, my = (rTex.height() - h) / 2;
+    // The layout is centred in the target. Reading from the target's corner would shift every
+    // tile by the margin the picture's width leaves over (half a tile at 18 x 18 of a 480-wide
+    // picture) and show a neighbour's tab in each piece, so read where it was drawn.
+    const int32_t mx = (rTex.width() - w) / 2, my = (rTex.height() - h) / 2;
+    Texture* texPuzzle = nullptr;
+    if (w > 0 && h > 0 && mx >= 0 && my >= 0 && mx + w <= rTex.width() && my + h <= rTex.height()) {
+        // The usual case, the layout wholly inside the target: its rows are taken over as they
+        // are, without clearing a texture that is overwritten at once.
+        std::vector<uint32_t> pixels;
+        pixels.reserve(size_t(w) * size_t(h));
+        for (int32_t j = 0; j < h; ++j) {
+            const uint32_t* from = rTex.Data() + size_t(my + j) * size_t(rTex.width()) + size_t(mx);
+            pixels.insert(pixels.end(), from, from + w);
+        }
+        texPuzzle = new Texture(w, h, std::move(pixels), "texPuzzle");
+    } else if ((texPuzzle = Texture::Create(w, h, "texPuzzle"))) {
         ReadPixels(*texPuzzle, Rect{float(mx), float(my), float(w), float(h)}, 0, 0);
-        texPuzzle->Apply();
     }
+    if (texPuzzle) texPuzzle->Apply();
     RenderTarget::active = nullptr;
     camDraw.enabled = false;
     for (const Ref<CellGroup>& g : groups) {

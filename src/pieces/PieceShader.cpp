@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Render.h"
+#include "platform/SoftwareRaster.h"
 #include "platform/Texture.h"
 
 namespace tess {
@@ -66,10 +67,12 @@ int64_t RoundEven(double x) {
     return int64_t((x + kShift) - kShift);
 }
 
-bool Covers(const Sides& s, Vec2 uv) {
-    // The quad in grid steps: the cell spans [kGrid, 3 kGrid) both ways.
-    const int64_t qu = RoundEven(double(uv.x) * 4 * kGrid);
-    const int64_t qv = RoundEven(double(uv.y) * 4 * kGrid);
+// The quad in grid steps: the cell spans [kGrid, 3 kGrid) both ways.
+int64_t GridStep(float t) {
+    return RoundEven(double(t) * 4 * kGrid);
+}
+
+bool CoversStep(const Sides& s, int64_t qu, int64_t qv) {
     // Distance outward from each edge, in the order top, right, bottom, left. Facing sides of
     // neighbours see the same point at opposite distances.
     const int64_t out[4] = {qv - 3 * kGrid, qu - 3 * kGrid, kGrid - qv, kGrid - qu};
@@ -91,6 +94,10 @@ bool Covers(const Sides& s, Vec2 uv) {
     return inside;
 }
 
+bool Covers(const Sides& s, Vec2 uv) {
+    return CoversStep(s, GridStep(uv.x), GridStep(uv.y));
+}
+
 int Wrap(float c, int n) {
     const float f = c - std::floor(c); // wrap-around addressing: c and c + 1 are the same place
     const int i = int(f * float(n));
@@ -104,6 +111,39 @@ uint32_t PictureTexel(const TextureSlot& slot, Vec2 uv) {
                       Wrap(uv.y * slot.scale.y + slot.offset.y, t.height()));
 }
 
+Color Tinted(Color c, const Color& tint) {
+    return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
+
+// The fragment below a row at a time: the sides and the picture row are looked up once, and an
+// opaque texel under a white tint is the very pixel the blend would write.
+void PieceRow(const Material& m, const float* us, int count, float v, uint32_t* dst) {
+    const Sides& s = CachedSides(m);
+    const int64_t qv = GridStep(v);
+    const bool white = m.color == Color{1, 1, 1, 1};
+    const TextureSlot* pic = s.picture && s.picture->texture ? s.picture : nullptr;
+    const uint32_t* texels = nullptr;
+    int texWidth = 0;
+    if (pic) {
+        const Texture& t = *pic->texture;
+        texWidth = t.width();
+        texels = t.Data() +
+                 size_t(Wrap(v * pic->scale.y + pic->offset.y, t.height())) * size_t(texWidth);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!CoversStep(s, GridStep(us[i]), qv)) continue;
+        if (!texels) {
+            SoftwareRaster::BlendOver(dst[i], Tinted(Color{1, 1, 1, 1}, m.color));
+            continue;
+        }
+        const uint32_t t = texels[Wrap(us[i] * pic->scale.x + pic->offset.x, texWidth)];
+        if (white && (t >> 24) == 0xff)
+            dst[i] = t;
+        else
+            SoftwareRaster::BlendOver(dst[i], Tinted(Color::FromArgb(t), m.color));
+    }
+}
+
 } // namespace
 
 bool PieceCovers(const Material& m, Vec2 uv) {
@@ -111,16 +151,18 @@ bool PieceCovers(const Material& m, Vec2 uv) {
 }
 
 const Shader* PieceShader() {
-    static const Shader shader{
-        "Tessera/Piece",
-        [](const Material& m, Vec2 uv) {
-            const Sides& s = CachedSides(m);
-            if (!Covers(s, uv)) return Color{0, 0, 0, 0};
-            Color c{1, 1, 1, 1};
-            if (s.picture && s.picture->texture) c = Color::FromArgb(PictureTexel(*s.picture, uv));
-            return Color{c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
-        },
-        false};
+    static const Shader shader{"Tessera/Piece",
+                               [](const Material& m, Vec2 uv) {
+                                   const Sides& s = CachedSides(m);
+                                   if (!Covers(s, uv)) return Color{0, 0, 0, 0};
+                                   Color c{1, 1, 1, 1};
+                                   if (s.picture && s.picture->texture)
+                                       c = Color::FromArgb(PictureTexel(*s.picture, uv));
+                                   return Tinted(c, m.color);
+                               },
+                               false};
+    static const bool rowShader = (SoftwareRaster::SetRowShader(&shader, PieceRow), true);
+    (void)rowShader;
     return &shader;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/Material.h"
 #include "platform/Render.h"
@@ -32,8 +33,27 @@ struct Prepared {
     const Texture* tex = nullptr;
     Vec2 scale{1, 1}, offset{0, 0};
     Color tint{1, 1, 1, 1};
-    bool white = false; // tint of plain white: texels go through untouched
+    bool white = false;                      // tint of plain white: texels go through untouched
+    SoftwareRaster::RowShader row = nullptr; // general shaders drawn a row at a time
 };
+
+struct RowShaders {
+    std::mutex mutex;
+    std::vector<std::pair<const Shader*, SoftwareRaster::RowShader>> list;
+};
+
+RowShaders& Rows() {
+    static RowShaders rows;
+    return rows;
+}
+
+SoftwareRaster::RowShader RowShaderOf(const Shader* sh) {
+    RowShaders& r = Rows();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (const auto& [shader, row] : r.list)
+        if (shader == sh) return row;
+    return nullptr;
+}
 
 inline float ClampUv(float t) {
     return std::clamp(t, 0.0f, kBelowOne);
@@ -86,6 +106,8 @@ Prepared Prepare(const RasterQuad& rq, int width, int height) {
             q.offset = slot->offset;
         }
         q.white = q.tint == Color{1, 1, 1, 1};
+    } else {
+        q.row = RowShaderOf(sh);
     }
     const Vec3 corners[4] = {m.Apply({-0.5f, -0.5f, 0}), m.Apply({0.5f, -0.5f, 0}),
                              m.Apply({0.5f, 0.5f, 0}), m.Apply({-0.5f, 0.5f, 0})};
@@ -136,6 +158,7 @@ void PlainRow(const Prepared& q, uint32_t* row, float cy) {
 void DrawBand(Texture& dst, const std::vector<Prepared>& quads, int y0, int y1) {
     const int width = dst.width();
     uint32_t* pixels = dst.Data();
+    std::vector<float> us; // one row's u, for the row shaders
     for (const Prepared& q : quads) {
         const int ya = std::max(y0, q.y0), yb = std::min(y1, q.y1);
         for (int py = ya; py < yb; ++py) {
@@ -143,6 +166,15 @@ void DrawBand(Texture& dst, const std::vector<Prepared>& quads, int y0, int y1) 
             const float cy = static_cast<float>(py) + 0.5f;
             if (q.axisAligned && q.kind == Kind::Plain && q.tex && q.white) {
                 PlainRow(q, row, cy);
+                continue;
+            }
+            if (q.axisAligned && q.row) {
+                const float v = ClampUv((cy - q.oy) * q.invDv);
+                us.resize(static_cast<size_t>(q.x1 - q.x0));
+                for (int px = q.x0; px < q.x1; ++px)
+                    us[static_cast<size_t>(px - q.x0)] =
+                        ClampUv((static_cast<float>(px) + 0.5f - q.ox) * q.invDu);
+                q.row(*q.material, us.data(), q.x1 - q.x0, v, row + q.x0);
                 continue;
             }
             if (q.axisAligned) {
@@ -184,6 +216,21 @@ void SoftwareRaster::BlendOver(uint32_t& dst, const Color& s) {
     const Color out{(s.r * s.a + d.r * keep) / a, (s.g * s.a + d.g * keep) / a,
                     (s.b * s.a + d.b * keep) / a, a};
     dst = out.ToArgb();
+}
+
+void SoftwareRaster::SetRowShader(const Shader* shader, RowShader row) {
+    RowShaders& r = Rows();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (auto it = r.list.begin(); it != r.list.end(); ++it)
+        if (it->first == shader) {
+            r.list.erase(it);
+            break;
+        }
+    if (shader && row) r.list.emplace_back(shader, row);
+}
+
+SoftwareRaster::RowShader SoftwareRaster::RowShaderFor(const Shader* shader) {
+    return RowShaderOf(shader);
 }
 
 int SoftwareRaster::ThreadCount() {

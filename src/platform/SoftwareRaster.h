@@ -8,6 +8,7 @@
 namespace tess {
 
 class Material;
+struct Shader;
 class Texture;
 
 // One quad on its way to the rasteriser: where the unit square lands in target pixels (origin
@@ -26,6 +27,15 @@ class SoftwareRaster {
 
     // Blends a straight-alpha colour over a pixel.
     static void BlendOver(uint32_t& dst, const Color& src);
+
+    // Shades a run of pixels of one row of an upright quad and blends each over dst[i], with the
+    // very result the shader's fragment at (us[i], v) and BlendOver would give.
+    using RowShader = void (*)(const Material& m, const float* us, int count, float v,
+                               uint32_t* dst);
+    // Lets upright quads of shader be drawn a row at a time: one call per row instead of one
+    // fragment call per pixel. A null row takes the shader back to its fragment.
+    static void SetRowShader(const Shader* shader, RowShader row);
+    static RowShader RowShaderFor(const Shader* shader);
 
     // Runs band(y0, y1) over [0, rows) in bands, one per thread, the last on the caller.
     // An exception of a band is passed on to the caller after all bands ended.

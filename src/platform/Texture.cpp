@@ -25,6 +25,14 @@ Texture::Texture(int width, int height, std::string n)
     ++g_live;
 }
 
+Texture::Texture(int width, int height, std::vector<uint32_t> pixels, std::string n)
+    : name(std::move(n)), width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
+      pixels_(std::move(pixels)) {
+    if (pixels_.size() != static_cast<size_t>(width_) * height_)
+        pixels_.assign(static_cast<size_t>(width_) * height_, 0u);
+    ++g_live;
+}
+
 Texture::~Texture() {
     --g_live;
 }

@@ -14,6 +14,10 @@ class Texture {
     // Refuses a size of zero or less with a log line and gives nullptr.
     static Texture* Create(int width, int height, const std::string& name = "");
     Texture(int width, int height, std::string name = "");
+    // Takes over pixels already laid out row by row (row 0 first), so a texture that is written
+    // whole at once is not cleared first. Pixels of any other count than width x height are
+    // dropped for a cleared texture.
+    Texture(int width, int height, std::vector<uint32_t> pixels, std::string name = "");
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     virtual ~Texture();
