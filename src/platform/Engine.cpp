@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -42,10 +42,19 @@ void DestroyTasks(std::vector<TaskEntry>& tasks) {
     tasks.clear();
 }
 
+// Originals of a cloned subtree (objects and components) and their copies, sorted by original.
+using CopyMap = std::vector<std::pair<const void*, void*>>;
+
+void* CopyOf(const CopyMap& map, const void* original) {
+    auto it = std::lower_bound(map.begin(), map.end(), original,
+                               [](const auto& e, const void* p) { return e.first < p; });
+    return it != map.end() && it->first == original ? it->second : nullptr;
+}
+
 // Remaps handles that point into the cloned subtree to their copies.
 class RemapVisitor : public FieldVisitor {
   public:
-    explicit RemapVisitor(const std::unordered_map<const void*, void*>& m) : map_(m) {}
+    explicit RemapVisitor(const CopyMap& m) : map_(m) {}
     void Field(const char*, int32_t&) override {}
     void Field(const char*, float&) override {}
     void Field(const char*, bool&) override {}
@@ -60,11 +69,9 @@ class RemapVisitor : public FieldVisitor {
     void Field(const char*, std::vector<Texture*>&) override {}
     void Field(const char*, RefBase& r) override {
         if (Object* o = r.RawObject()) {
-            auto it = map_.find(o);
-            if (it != map_.end()) r.ResetToObject(static_cast<Object*>(it->second));
+            if (void* copy = CopyOf(map_, o)) r.ResetToObject(static_cast<Object*>(copy));
         } else if (Component* c = r.RawComponent()) {
-            auto it = map_.find(c);
-            if (it != map_.end()) r.ResetToComponent(static_cast<Component*>(it->second));
+            if (void* copy = CopyOf(map_, c)) r.ResetToComponent(static_cast<Component*>(copy));
         }
     }
     void RefList(const char*, size_t n, const std::function<RefBase&(size_t)>& at) override {
@@ -76,20 +83,19 @@ class RemapVisitor : public FieldVisitor {
     }
 
   private:
-    const std::unordered_map<const void*, void*>& map_;
+    const CopyMap& map_;
 };
 
-std::unique_ptr<Object> CopyTree(const Object* src, std::unordered_map<const void*, void*>& map,
-                                 std::vector<Component*>& copies) {
+std::unique_ptr<Object> CopyTree(const Object* src, CopyMap& map, std::vector<Component*>& copies) {
     auto obj = std::make_unique<Object>(src->name);
-    map[src] = obj.get();
+    map.emplace_back(src, obj.get());
     obj->layer = src->layer;
     obj->localPosition = src->localPosition;
     obj->localRotation = src->localRotation;
     obj->localScale = src->localScale;
     for (auto& c : src->Components()) {
         auto copy = c->CloneComponent();
-        map[c.get()] = copy.get();
+        map.emplace_back(c.get(), copy.get());
         copies.push_back(copy.get());
         obj->AddComponentPtr(std::move(copy)); // lifecycle is suspended during the copy
     }
@@ -160,6 +166,15 @@ bool Engine::LifecycleSuspended() {
 void Engine::AwakeTree(Object* obj) {
     if (LifecycleSuspended() || !obj->scene() || obj->scene()->isStore) return;
     if (!obj->activeInHierarchy()) return;
+    // Nothing left to wake below (a node moved or shown again): no handles to build.
+    auto pending = [](auto& self, const Object* o) -> bool {
+        for (auto& c : o->Components())
+            if (!c->awoken_) return true;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (const Object* k = o->Child(i); k->activeSelf() && self(self, k)) return true;
+        return false;
+    };
+    if (!pending(pending, obj)) return;
     Ref<Object> keep(obj);
     std::vector<Ref<Component>> list;
     for (auto& c : obj->Components())
@@ -195,10 +210,14 @@ void Engine::Frame(float dt) {
     Time::time += dt;
     Time::frameCount += 1;
 
+    // Boards keep their size from frame to frame: the last frame's count saves regrowing the list.
+    static size_t lastCount = 0;
     std::vector<Ref<Component>> list;
+    list.reserve(lastCount);
     for (auto& sc : s.scenes)
         for (size_t i = 0; i < sc->RootCount(); ++i)
             CollectComponents(sc->Root(i), list);
+    lastCount = list.size();
 
     for (auto& r : list) {
         if (!Runnable(r)) continue;
@@ -284,13 +303,13 @@ void Engine::DestroyImmediate(Object* obj) {
     Ref<Object> keep(obj);
     // Destroyed steps first, subtree depth first, while everything still exists.
     std::vector<Ref<Component>> comps;
-    std::function<void(Object*)> collect = [&](Object* o) {
+    auto collect = [&](auto& self, Object* o) -> void {
         for (auto& c : o->Components())
             if (c->awoken_) comps.emplace_back(c.get());
         for (size_t i = 0; i < o->ChildCount(); ++i)
-            collect(o->Child(i));
+            self(self, o->Child(i));
     };
-    collect(obj);
+    collect(collect, obj);
     for (auto& r : comps)
         if (Component* c = r.Get()) Guard(c->object(), "destroyed step", [c] { c->OnDestroy(); });
     if (!keep) return;
@@ -306,20 +325,24 @@ void Engine::DestroyImmediate(Object* obj) {
 Object* Engine::Clone(const Object* tmpl) {
     if (!tmpl) return nullptr;
     State& s = S();
-    std::unordered_map<const void*, void*> map;
+    CopyMap map;
     std::vector<Component*> copies;
+    map.reserve(32);
+    copies.reserve(16);
     s.suspend++;
-    std::function<std::unique_ptr<Object>(const Object*)> copy = [&](const Object* src) {
+    auto copy = [&](auto& self, const Object* src) -> std::unique_ptr<Object> {
         auto obj = CopyTree(src, map, copies);
         obj->active_ = src->activeSelf();
+        obj->children_.reserve(src->ChildCount());
         for (size_t i = 0; i < src->ChildCount(); ++i) {
-            auto child = copy(src->Child(i));
+            auto child = self(self, src->Child(i));
             child->parent_ = obj.get();
             obj->children_.push_back(std::move(child));
         }
         return obj;
     };
-    std::unique_ptr<Object> root = copy(tmpl);
+    std::unique_ptr<Object> root = copy(copy, tmpl);
+    std::sort(map.begin(), map.end());
     RemapVisitor remap(map);
     for (Component* c : copies)
         c->Fields(remap);
