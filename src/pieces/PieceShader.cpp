@@ -52,7 +52,7 @@ const Sides& CachedSides(const Material& m) {
     return sides;
 }
 
-bool MaskCovers(const Texture* mask, int64_t along, int64_t depth) {
+inline bool MaskCovers(const Texture* mask, int64_t along, int64_t depth) {
     if (!mask || along < 0 || along >= kGrid || depth < 0 || depth >= kGrid) return false;
     const int x = int(along * mask->width() / kGrid);
     const int y = int(depth * mask->height() / kGrid);
@@ -68,7 +68,7 @@ int64_t RoundEven(double x) {
 }
 
 // The quad in grid steps: the cell spans [kGrid, 3 kGrid) both ways.
-int64_t GridStep(float t) {
+inline int64_t GridStep(float t) {
     return RoundEven(double(t) * 4 * kGrid);
 }
 
@@ -111,6 +111,36 @@ uint32_t PictureTexel(const TextureSlot& slot, Vec2 uv) {
                       Wrap(uv.y * slot.scale.y + slot.offset.y, t.height()));
 }
 
+// CoversStep for the points of one row: the top and bottom sides see one depth all along it and
+// the left and right sides one place along their edge. A point is either inside the cell, where
+// any blank's mask takes it away, or outside, where any tab's mask adds it, so the sides may be
+// asked in any order.
+class RowCover {
+  public:
+    RowCover(const Sides& s, int64_t qv)
+        : s_(s), out0_(qv - 3 * kGrid), out2_(kGrid - qv), alongY_((qv - kGrid) >> 1),
+          vOutside_(out0_ >= 0 || out2_ > 0) {}
+
+    bool operator()(int64_t qu) const {
+        const int64_t out1 = qu - 3 * kGrid, out3 = kGrid - qu;
+        const int64_t alongX = (qu - kGrid) >> 1;
+        if (!vOutside_ && out1 < 0 && out3 <= 0)
+            return !((s_.blank[0] && MaskCovers(s_.mask[0], alongX, -out0_)) ||
+                     (s_.blank[1] && MaskCovers(s_.mask[1], alongY_, -out1)) ||
+                     (s_.blank[2] && MaskCovers(s_.mask[2], alongX, -out2_)) ||
+                     (s_.blank[3] && MaskCovers(s_.mask[3], alongY_, -out3)));
+        return (!s_.blank[0] && out0_ >= 0 && MaskCovers(s_.mask[0], alongX, out0_)) ||
+               (!s_.blank[1] && out1 >= 0 && MaskCovers(s_.mask[1], alongY_, out1)) ||
+               (!s_.blank[2] && out2_ > 0 && MaskCovers(s_.mask[2], alongX, out2_)) ||
+               (!s_.blank[3] && out3 > 0 && MaskCovers(s_.mask[3], alongY_, out3));
+    }
+
+  private:
+    const Sides& s_;
+    int64_t out0_, out2_, alongY_;
+    bool vOutside_;
+};
+
 Color Tinted(Color c, const Color& tint) {
     return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
@@ -119,7 +149,7 @@ Color Tinted(Color c, const Color& tint) {
 // opaque texel under a white tint is the very pixel the blend would write.
 void PieceRow(const Material& m, const float* us, int count, float v, uint32_t* dst) {
     const Sides& s = CachedSides(m);
-    const int64_t qv = GridStep(v);
+    const RowCover covers(s, GridStep(v));
     const bool white = m.color == Color{1, 1, 1, 1};
     const TextureSlot* pic = s.picture && s.picture->texture ? s.picture : nullptr;
     const uint32_t* texels = nullptr;
@@ -131,7 +161,7 @@ void PieceRow(const Material& m, const float* us, int count, float v, uint32_t* 
                  size_t(Wrap(v * pic->scale.y + pic->offset.y, t.height())) * size_t(texWidth);
     }
     for (int i = 0; i < count; ++i) {
-        if (!CoversStep(s, GridStep(us[i]), qv)) continue;
+        if (!covers(GridStep(us[i]))) continue;
         if (!texels) {
             SoftwareRaster::BlendOver(dst[i], Tinted(Color{1, 1, 1, 1}, m.color));
             continue;
