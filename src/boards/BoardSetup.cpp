@@ -163,6 +163,7 @@ Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Gr
     const int32_t w = 2 * boardX * sizeCellX, h = 2 * boardY * sizeCellY;
     Texture* texPuzzle = Texture::Create(w, h, "texPuzzle");
     if (texPuzzle) {
+        texPuzzle->smooth = false; // pieces that fit must meet without a blended seam
         // The layout is centred in the target. Reading from the target's corner would shift
         // every tile by the margin the picture's width leaves over (half a tile at 18 x 18 of a
         // 480-wide picture) and show a neighbour's tab in each piece, so read where it was drawn.
