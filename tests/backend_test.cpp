@@ -79,10 +79,11 @@ TEST_F(BackendTest, BadPictureFilesAreRefusedWithOneLineNamingThem) {
     struct Case {
         std::string path, reason;
     } cases[] = {
-        {Data("missing.png"), "missing"},        {Data("empty.png"), "empty"},
-        {Data("truncated.png"), "truncated"},    {Data("truncated.jpg"), "truncated"},
-        {Data("note.png"), "not a picture"},     {Data("huge.png"), "larger than 8192"},
-        {Data("giant.png"), "larger than 8192"}, {Data(""), "not a regular file"},
+        {Data("missing.png"), "missing"},       {Data("empty.png"), "empty"},
+        {Data("truncated.png"), "truncated"},   {Data("truncated.jpg"), "truncated"},
+        {Data("note.png"), "not a picture"},    {Data("fuzz_xcf_huge.png"), "not a picture"},
+        {Data("huge.png"), "larger than 8192"}, {Data("giant.png"), "larger than 8192"},
+        {Data(""), "not a regular file"},
     };
     const int live = Texture::LiveCount();
     for (const Case& c : cases) {

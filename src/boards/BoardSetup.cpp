@@ -180,7 +180,10 @@ Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Gr
     } else if ((texPuzzle = Texture::Create(w, h, "texPuzzle"))) {
         ReadPixels(*texPuzzle, Rect{float(mx), float(my), float(w), float(h)}, 0, 0);
     }
-    if (texPuzzle) texPuzzle->Apply();
+    if (texPuzzle) {
+        texPuzzle->smooth = false; // pieces that fit must meet without a blended seam
+        texPuzzle->Apply();
+    }
     RenderTarget::active = nullptr;
     camDraw.enabled = false;
     for (const Ref<CellGroup>& g : groups) {

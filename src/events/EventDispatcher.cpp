@@ -23,8 +23,11 @@ void Register(std::unique_ptr<Table>& live, std::unique_ptr<Table>& pending, Eve
         (*pending)[eName]->push_back(std::move(h));
 }
 
+// A handler is dead when its owner's text form is "null". A live component's text form is never
+// "null" (it names the object and the type), so the handle's own test gives the same answer
+// without building the text.
 template <class H> bool Alive(const H& h) {
-    return h.owner.ToString() != "null";
+    return h.owner.Alive();
 }
 
 template <class Table> void Merge(Table* live, Table* pending) {

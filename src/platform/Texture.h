@@ -25,6 +25,10 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     std::string name;
+    // Drawn on screen with linear filtering. Off for textures whose hard edges must meet exactly
+    // (the captured pieces: a blended edge texel would let the background through between two
+    // pieces that fit).
+    bool smooth = true;
 
     uint32_t GetPixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     void SetPixel(int x, int y, uint32_t argb) {

@@ -162,18 +162,21 @@ Texture* PictureLoader::Load(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (!ReadFile(path, bytes)) return nullptr;
     const Header h = ReadHeader(bytes);
-    if (h.kind != Header::Kind::Other) {
-        if (h.truncated) {
-            Log::Write(Describe(path) + "not loaded: the file is truncated");
-            return nullptr;
-        }
-        if (!CheckSize(path, h.width, h.height)) return nullptr;
+    // Only formats whose header we can check go to the decoder: others (XCF, say) may ask it for
+    // an allocation of any size before failing.
+    if (h.kind == Header::Kind::Other) {
+        Log::Write(Describe(path) + "not loaded: not a picture (PNG or JPEG)");
+        return nullptr;
     }
+    if (h.truncated) {
+        Log::Write(Describe(path) + "not loaded: the file is truncated");
+        return nullptr;
+    }
+    if (!CheckSize(path, h.width, h.height)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
-        const char* why = h.kind == Header::Kind::Other ? "not a picture" : "cannot be decoded";
-        Log::Write(Describe(path) + "not loaded: " + why + " (" + SDL_GetError() + ")");
+        Log::Write(Describe(path) + "not loaded: cannot be decoded (" + SDL_GetError() + ")");
         return nullptr;
     }
     Texture* tex = nullptr;

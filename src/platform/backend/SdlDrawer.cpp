@@ -41,6 +41,10 @@ SdlDrawer::~SdlDrawer() {
 SDL_Texture* SdlDrawer::Find(const Texture& t) {
     Upload& up = cache_[&t];
     up.lastFrame = frame_;
+    if (up.texture && up.smooth != t.smooth) {
+        up.smooth = t.smooth;
+        SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
     if (up.version == t.Version() && up.width == t.width() && up.height == t.height())
         return up.texture;
     if (up.texture && (up.width != t.width() || up.height != t.height())) {
@@ -59,7 +63,8 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+        up.smooth = t.smooth;
+        SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     // SDL's rows run top-down; ours bottom-up.
     void* pixels = nullptr;
@@ -93,8 +98,9 @@ bool InUnit(float v) {
 }
 } // namespace
 
-// Upright quads (pieces, pictures, panels, text) go through a scaled copy or a filled rectangle:
-// SDL's software renderer rasterises general triangles several times slower than it blits.
+// With SDL's software renderer, upright quads (pieces, pictures, panels, text) go through a scaled
+// copy or a filled rectangle: it rasterises general triangles several times slower than it blits,
+// and garbles large textures on that path. Accelerated renderers take the exact float geometry.
 bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c) {
     const Vec2* p = item.pos;
     const Vec2* t = item.uv;
@@ -166,7 +172,7 @@ void SdlDrawer::Draw(const DrawList& list) {
         }
         const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                           Channel(item.color.a)};
-        if (DrawUpright(item, texture, c)) continue;
+        if (software_ && DrawUpright(item, texture, c)) continue;
         const int base = static_cast<int>(vertices_.size());
         for (int k = 0; k < 4; ++k)
             vertices_.push_back(

@@ -14,7 +14,11 @@ namespace tess {
 // keeps the uploaded copy of every texture it draws.
 class SdlDrawer {
   public:
-    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+        SDL_RendererInfo info{};
+        software_ =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
     ~SdlDrawer();
@@ -30,6 +34,7 @@ class SdlDrawer {
         uint64_t version = 0;
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
+        bool smooth = true;
     };
     SDL_Texture* Find(const Texture& t);
     void Flush(SDL_Texture* texture);
@@ -44,6 +49,7 @@ class SdlDrawer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    bool software_ = false; // SDL's software renderer: upright quads go out as blits
 };
 
 } // namespace tess
