@@ -1,6 +1,8 @@
 #include "platform/Texture.h"
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -8,7 +10,71 @@ namespace tess {
 namespace {
 std::atomic<int> g_live{0};
 std::atomic<uint64_t> g_version{0};
+
+// The big pixel buffers of released textures, kept for the next ones: a fresh buffer of a few
+// megabytes costs a page fault per page and its release a flush on every processor, and boards
+// build and release textures of the same sizes again and again.
+constexpr size_t kPooledMin = size_t(1) << 16; // pixels; smaller ones are cheap to allocate
+constexpr size_t kPooledTotal = size_t(1) << 23;
+constexpr size_t kPooledBuffers = 4;
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<std::vector<uint32_t>> buffers;
+    size_t total = 0;
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool; // never destroyed: textures may die after the statics
+    return *pool;
+}
+
+std::vector<uint32_t> Take(size_t count) {
+    if (count >= kPooledMin) {
+        Pool& p = ThePool();
+        std::lock_guard<std::mutex> lock(p.mutex);
+        // The smallest that fits, and not one far too big for it.
+        auto best = p.buffers.end();
+        for (auto it = p.buffers.begin(); it != p.buffers.end(); ++it)
+            if (it->capacity() >= count && it->capacity() <= 2 * count &&
+                (best == p.buffers.end() || it->capacity() < best->capacity()))
+                best = it;
+        if (best != p.buffers.end()) {
+            std::vector<uint32_t> v = std::move(*best);
+            p.buffers.erase(best);
+            p.total -= v.capacity();
+            v.clear();
+            return v;
+        }
+    }
+    std::vector<uint32_t> v;
+    v.reserve(count);
+    return v;
+}
+
+void Give(std::vector<uint32_t>&& v) {
+    if (v.capacity() < kPooledMin || v.capacity() > kPooledTotal) return;
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    while (!p.buffers.empty() &&
+           (p.buffers.size() >= kPooledBuffers || p.total + v.capacity() > kPooledTotal)) {
+        p.total -= p.buffers.front().capacity();
+        p.buffers.erase(p.buffers.begin());
+    }
+    p.total += v.capacity();
+    p.buffers.push_back(std::move(v));
+}
+
+std::vector<uint32_t> Cleared(size_t count) {
+    std::vector<uint32_t> v = Take(count);
+    v.assign(count, 0u);
+    return v;
+}
 } // namespace
+
+std::vector<uint32_t> Texture::Buffer(size_t count) {
+    return Take(count);
+}
 
 Texture* Texture::Create(int width, int height, const std::string& name) {
     if (width <= 0 || height <= 0) {
@@ -21,7 +87,7 @@ Texture* Texture::Create(int width, int height, const std::string& name) {
 
 Texture::Texture(int width, int height, std::string n)
     : name(std::move(n)), width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
-      pixels_(static_cast<size_t>(width_) * height_, 0u) {
+      pixels_(Cleared(static_cast<size_t>(width_) * height_)) {
     ++g_live;
 }
 
@@ -34,6 +100,7 @@ Texture::Texture(int width, int height, std::vector<uint32_t> pixels, std::strin
 }
 
 Texture::~Texture() {
+    Give(std::move(pixels_));
     --g_live;
 }
 

@@ -18,6 +18,9 @@ class Texture {
     // whole at once is not cleared first. Pixels of any other count than width x height are
     // dropped for a cleared texture.
     Texture(int width, int height, std::vector<uint32_t> pixels, std::string name = "");
+    // An empty pixel vector with room for count pixels, made from a released texture's pixels
+    // when one fits: to fill and give to the constructor above.
+    static std::vector<uint32_t> Buffer(size_t count);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     virtual ~Texture();
