@@ -35,15 +35,14 @@ void CellDraw::SetData(std::shared_ptr<DC_Cell> d) {
 }
 
 void CellDraw::UpdateJoints() {
+    static const std::string kSides[4] = {"_Side1", "_Side2", "_Side3", "_Side4"};
+    static const std::string kInverts[4] = {"_Invert1", "_Invert2", "_Invert3", "_Invert4"};
     for (Object* q : object()->Children()) {
         auto* r = q->GetComponent<QuadRenderer>();
         if (!r || !r->material) continue;
-        for (int n = 1; n <= 4; ++n) {
-            const size_t side = size_t(n - 1);
-            r->material->SetTexture("_Side" + std::to_string(n),
-                                    jointMasks[size_t(dataDraw->joints[side])]);
-            r->material->SetFloat("_Invert" + std::to_string(n),
-                                  dataDraw->invs[side] ? 1.0f : 0.0f);
+        for (size_t side = 0; side < 4; ++side) {
+            r->material->SetTexture(kSides[side], jointMasks[size_t(dataDraw->joints[side])]);
+            r->material->SetFloat(kInverts[side], dataDraw->invs[side] ? 1.0f : 0.0f);
         }
     }
 }

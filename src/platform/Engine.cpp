@@ -102,12 +102,16 @@ std::unique_ptr<Object> CopyTree(const Object* src, CopyMap& map, std::vector<Co
     return obj;
 }
 
-void CollectComponents(Object* o, std::vector<Ref<Component>>& out) {
-    if (!o->activeInHierarchy()) return;
+// Below an active node a child is active in the hierarchy when it is active itself.
+void CollectActive(Object* o, std::vector<Ref<Component>>& out) {
     for (auto& c : o->Components())
         if (c->enabled) out.emplace_back(c.get());
     for (size_t i = 0; i < o->ChildCount(); ++i)
-        CollectComponents(o->Child(i), out);
+        if (Object* k = o->Child(i); k->activeSelf()) CollectActive(k, out);
+}
+
+void CollectComponents(Object* o, std::vector<Ref<Component>>& out) {
+    if (o->activeInHierarchy()) CollectActive(o, out);
 }
 
 bool Runnable(const Ref<Component>& r) {

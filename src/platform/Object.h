@@ -99,10 +99,15 @@ class Object {
     friend class Scene;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
+        CollectBelow<T>(out, includeInactive);
+    }
+    // The parent is known to be active here (or activity does not matter): a child is active in
+    // the hierarchy when it is active itself, with no walk up to the root for every node.
+    template <class T> void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_)
-            ch->CollectInChildren<T>(out, includeInactive);
+            if (includeInactive || ch->active_) ch->CollectBelow<T>(out, includeInactive);
     }
     Component* Attach(std::unique_ptr<Component> c);
     void SetSceneRecursive(Scene* s);
