@@ -14,8 +14,8 @@ std::atomic<uint64_t> g_version{0};
 // The big pixel buffers of released textures, kept for the next ones: a fresh buffer of a few
 // megabytes costs a page fault per page and its release a flush on every processor, and boards
 // build and release textures of the same sizes again and again.
-constexpr size_t kPooledMin = size_t(1) << 16; // pixels; smaller ones are cheap to allocate
-constexpr size_t kPooledTotal = size_t(1) << 23;
+constexpr size_t kPooledMin = size_t(1) << 16;   // pixels; smaller ones are cheap to allocate
+constexpr size_t kPooledTotal = size_t(1) << 22; // 16 MB at most kept
 constexpr size_t kPooledBuffers = 4;
 
 struct Pool {
