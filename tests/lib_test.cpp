@@ -21,13 +21,15 @@ struct LibTest : ::testing::Test {
 
 TEST_F(LibTest, RemoveObjectsThenCloneInSameFrame) {
     Object* root = Object::Create("Root");
-    for (int i = 0; i < 3; ++i) Object::Create("Old", root);
+    for (int i = 0; i < 3; ++i)
+        Object::Create("Old", root);
     Object* tmpl = Object::Create("Tmpl");
     tmpl->AddComponent<Marker>();
     Lib::RemoveObjects(root);
     Marker* m = Lib::AddObject<Marker>(tmpl->GetComponent<Marker>(), root);
     ASSERT_EQ(root->ChildCount(), 4u);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(root->Child(i)->activeSelf());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(root->Child(i)->activeSelf());
     EXPECT_EQ(root->Child(3), m->object());
     Engine::Frame(0.016f);
     ASSERT_EQ(root->ChildCount(), 1u);
@@ -76,10 +78,19 @@ TEST(LibConvert, ConvertToIntAbsorbsBadText) {
     struct Case {
         std::optional<std::string> in;
         int32_t out;
-    } cases[] = {{" 42 ", 42}, {"-7", -7}, {"+5", 5}, {"4a", 0}, {"2147483648", 0},
-                 {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {std::nullopt, 0},
-                 {"", 0}, {"-", 0}, {"1 2", 0}};
-    for (auto& c : cases) EXPECT_EQ(Lib::ConvertToInt(c.in), c.out) << c.in.value_or("<none>");
+    } cases[] = {{" 42 ", 42},
+                 {"-7", -7},
+                 {"+5", 5},
+                 {"4a", 0},
+                 {"2147483648", 0},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", INT32_MIN},
+                 {std::nullopt, 0},
+                 {"", 0},
+                 {"-", 0},
+                 {"1 2", 0}};
+    for (auto& c : cases)
+        EXPECT_EQ(Lib::ConvertToInt(c.in), c.out) << c.in.value_or("<none>");
 }
 
 TEST(LibParse, ParseStrKeepsEmptyPieces) {

@@ -16,12 +16,18 @@ std::unique_ptr<TextRasterizer>& Rasterizer() {
 }
 } // namespace
 
-void Assets::SetDir(const std::string& dir) { DirRef() = dir; }
-const std::string& Assets::Dir() { return DirRef(); }
+void Assets::SetDir(const std::string& dir) {
+    DirRef() = dir;
+}
+const std::string& Assets::Dir() {
+    return DirRef();
+}
 std::string Assets::Path(const std::string& relative) {
     return DirRef().empty() ? relative : DirRef() + "/" + relative;
 }
-void Assets::SetPictureLoader(PictureLoader loader) { g_loader = loader; }
+void Assets::SetPictureLoader(PictureLoader loader) {
+    g_loader = loader;
+}
 Texture* Assets::LoadPicture(const std::string& path) {
     if (!g_loader) {
         Log::Write("Picture '" + path + "' not loaded: no picture loader");
@@ -30,7 +36,11 @@ Texture* Assets::LoadPicture(const std::string& path) {
     return g_loader(path);
 }
 
-void TextRasterizer::Install(std::unique_ptr<TextRasterizer> r) { Rasterizer() = std::move(r); }
-TextRasterizer* TextRasterizer::Get() { return Rasterizer().get(); }
+void TextRasterizer::Install(std::unique_ptr<TextRasterizer> r) {
+    Rasterizer() = std::move(r);
+}
+TextRasterizer* TextRasterizer::Get() {
+    return Rasterizer().get();
+}
 
 } // namespace tess

@@ -27,7 +27,7 @@ class Camera : public ComponentOf<Camera> {
     static constexpr const char* kTypeName = "Camera";
     float orthographicSize = 5; // half the view height in world units
     unsigned layerMask = Layers::Everything;
-    bool isMain = false;           // the camera that draws to the screen
+    bool isMain = false;            // the camera that draws to the screen
     RenderTarget* target = nullptr; // none: the screen (not owned)
     Color background{0, 0, 0, 0};
     bool clearTarget = true;

@@ -17,6 +17,8 @@ void Statics::Register(const std::string& owner, Writer w) {
     List().emplace_back(owner, std::move(w));
 }
 
-const std::vector<std::pair<std::string, Statics::Writer>>& Statics::All() { return List(); }
+const std::vector<std::pair<std::string, Statics::Writer>>& Statics::All() {
+    return List();
+}
 
 } // namespace tess
