@@ -7,28 +7,28 @@
 namespace tess {
 namespace {
 
-struct Spec {
+// One command of the language: its word, how many numbers it takes, and its usage line.
+struct CommandForm {
     const char* name;
     Cmd cmd;
     int minNums, maxNums; // -1: takes a text argument instead
-    bool textOptional;
     const char* usage;
 };
 
-const Spec kSpecs[] = {
-    {"frames", Cmd::Frames, 1, 1, false, "frames N"},
-    {"wait", Cmd::Wait, 1, 1, false, "wait S"},
-    {"press", Cmd::Press, 2, 2, false, "press X Y"},
-    {"move", Cmd::Move, 2, 2, false, "move X Y"},
-    {"release", Cmd::Release, 2, 2, false, "release X Y"},
-    {"tap", Cmd::Tap, 2, 2, false, "tap X Y"},
-    {"drag", Cmd::Drag, 4, 5, false, "drag X1 Y1 X2 Y2 [N]"},
-    {"click", Cmd::Click, -1, -1, false, "click NAME"},
-    {"screen", Cmd::Screen, 2, 3, false, "screen W H [D]"},
-    {"load", Cmd::Load, -1, -1, false, "load NAME"},
-    {"solve", Cmd::Solve, 0, 1, false, "solve [S]"},
-    {"dump", Cmd::Dump, -1, -1, false, "dump FILE"},
-    {"screenshot", Cmd::Screenshot, -1, -1, false, "screenshot FILE"},
+const CommandForm kCommands[] = {
+    {"frames", Cmd::Frames, 1, 1, "frames N"},
+    {"wait", Cmd::Wait, 1, 1, "wait S"},
+    {"press", Cmd::Press, 2, 2, "press X Y"},
+    {"move", Cmd::Move, 2, 2, "move X Y"},
+    {"release", Cmd::Release, 2, 2, "release X Y"},
+    {"tap", Cmd::Tap, 2, 2, "tap X Y"},
+    {"drag", Cmd::Drag, 4, 5, "drag X1 Y1 X2 Y2 [N]"},
+    {"click", Cmd::Click, -1, -1, "click NAME"},
+    {"screen", Cmd::Screen, 2, 3, "screen W H [D]"},
+    {"load", Cmd::Load, -1, -1, "load NAME"},
+    {"solve", Cmd::Solve, 0, 1, "solve [S]"},
+    {"dump", Cmd::Dump, -1, -1, "dump FILE"},
+    {"screenshot", Cmd::Screenshot, -1, -1, "screenshot FILE"},
 };
 
 bool ToNumber(const std::string& t, double& out) {
@@ -98,13 +98,13 @@ std::optional<Scenario> ParseScenario(const std::string& source, const std::stri
         size_t sp = line.find_first_of(" \t");
         std::string word = line.substr(0, sp);
         std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp));
-        const Spec* spec = nullptr;
-        for (const Spec& k : kSpecs)
-            if (word == k.name) spec = &k;
-        if (!spec) return fail("unknown command '" + word + "'");
-        ScenarioLine l{spec->cmd, lineNo, {}, {}};
-        if (spec->minNums < 0) {
-            if (rest.empty()) return fail("missing argument: " + std::string(spec->usage));
+        const CommandForm* form = nullptr;
+        for (const CommandForm& k : kCommands)
+            if (word == k.name) form = &k;
+        if (!form) return fail("unknown command '" + word + "'");
+        ScenarioLine l{form->cmd, lineNo, {}, {}};
+        if (form->minNums < 0) {
+            if (rest.empty()) return fail("missing argument: " + std::string(form->usage));
             l.text = rest;
         } else {
             std::istringstream ts(rest);
@@ -112,12 +112,12 @@ std::optional<Scenario> ParseScenario(const std::string& source, const std::stri
             while (ts >> tok) {
                 double v = 0;
                 if (!ToNumber(tok, v))
-                    return fail("'" + tok + "' is not a number: " + std::string(spec->usage));
+                    return fail("'" + tok + "' is not a number: " + std::string(form->usage));
                 l.nums.push_back(v);
             }
             int n = static_cast<int>(l.nums.size());
-            if (n < spec->minNums) return fail("missing argument: " + std::string(spec->usage));
-            if (n > spec->maxNums) return fail("too many arguments: " + std::string(spec->usage));
+            if (n < form->minNums) return fail("missing argument: " + std::string(form->usage));
+            if (n > form->maxNums) return fail("too many arguments: " + std::string(form->usage));
         }
         if (std::string r = CheckRanges(l); !r.empty()) return fail(r);
         s.lines.push_back(std::move(l));
