@@ -144,10 +144,10 @@ void BoardSetup::AssignJoints(const Groups& groups, int32_t boardX, int32_t boar
         }
 }
 
-void BoardSetup::BeginCapture(Camera& camDraw, Texture*& texPuzzle, const Groups& groups) {
+void BoardSetup::BeginCapture(Camera& camDraw, OwnedTexture<Texture>& texPuzzle,
+                              const Groups& groups) {
     camDraw.enabled = true;
-    delete texPuzzle;
-    texPuzzle = nullptr;
+    texPuzzle.Reset();
     const int32_t c = int32_t(camDraw.object()->localPosition.x);
     for (const Ref<CellGroup>& g : groups) {
         const DC_Cell& d = *PieceOf(g).data;
@@ -219,11 +219,11 @@ void BoardSetup::SortGroupsDown(Groups& groups, CellGroup& cur) {
     cur.UpdateIndex();
 }
 
-void BoardSetup::ReleaseCapture(Texture*& texPuzzle, RenderTarget*& rTex) {
-    delete texPuzzle;
-    texPuzzle = nullptr;
-    delete rTex;
-    rTex = nullptr;
+void BoardSetup::ReleaseCapture(OwnedTexture<Texture>& texPuzzle, OwnedTexture<RenderTarget>& rTex,
+                                Camera* camDraw) {
+    if (camDraw && camDraw->target == rTex) camDraw->target = nullptr;
+    texPuzzle.Reset();
+    rTex.Reset();
 }
 
 } // namespace tess

@@ -1,4 +1,5 @@
 #pragma once
+#include "boards/OwnedTexture.h"
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,8 @@ class BoardSetup {
 
     // First step of the capture: camDraw on, the old capture texture gone, every piece in its
     // own square of the drawing layout centred on camDraw's x.
-    static void BeginCapture(Camera& camDraw, Texture*& texPuzzle, const Groups& groups);
+    static void BeginCapture(Camera& camDraw, OwnedTexture<Texture>& texPuzzle,
+                             const Groups& groups);
     // Second step: reads rTex back into a new texture (returned, owned by the caller), turns
     // camDraw off, drops the drawings and shows the play meshes with the new texture.
     static Texture* FinishCapture(RenderTarget& rTex, Camera& camDraw, const Groups& groups,
@@ -74,8 +76,10 @@ class BoardSetup {
     // Swaps cur (normally under the highest key) with the group under key 0.
     static void SortGroupsDown(Groups& groups, CellGroup& cur);
 
-    // Destroys the capture texture, then the render target.
-    static void ReleaseCapture(Texture*& texPuzzle, RenderTarget*& rTex);
+    // Takes the render target off camDraw (when it is still there), then destroys the capture
+    // texture and the render target.
+    static void ReleaseCapture(OwnedTexture<Texture>& texPuzzle, OwnedTexture<RenderTarget>& rTex,
+                               Camera* camDraw);
 };
 
 } // namespace tess

@@ -18,14 +18,6 @@
 
 namespace tess {
 
-Board_Mosaic::Board_Mosaic(const Board_Mosaic& o)
-    : ComponentOf<Board_Mosaic>(o), Solvable(o), rootCells(o.rootCells), pictBack(o.pictBack),
-      pictOver(o.pictOver), prefGroup(o.prefGroup), camDraw(o.camDraw), groups(o.groups),
-      sizeBoardX(o.sizeBoardX), sizeBoardY(o.sizeBoardY), guiOver(o.guiOver), curGroup(o.curGroup),
-      mousePos(o.mousePos), sizeCellX(o.sizeCellX), sizeCellY(o.sizeCellY), dockValue(o.dockValue),
-      curGroup2(o.curGroup2), targetPos(o.targetPos), targetPos2(o.targetPos2),
-      moveMouse(o.moveMouse), moveFree(o.moveFree), gameover(o.gameover) {}
-
 Board_Mosaic::~Board_Mosaic() {
     Release();
 }
@@ -255,8 +247,7 @@ void Board_Mosaic::OnDestroy() {
 }
 
 void Board_Mosaic::Release() {
-    if (Camera* cam = camDraw.Get(); cam && cam->target == rTex) cam->target = nullptr;
-    BoardSetup::ReleaseCapture(texPuzzle, rTex);
+    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
 }
 
 void Board_Mosaic::Fields(FieldVisitor& v) {
@@ -275,7 +266,8 @@ void Board_Mosaic::Fields(FieldVisitor& v) {
     v.Field("sizeCellY", sizeCellY);
     Texture* target = rTex;
     v.Field("rTex", target);
-    v.Field("texPuzzle", texPuzzle);
+    Texture* capture = texPuzzle;
+    v.Field("texPuzzle", capture);
     v.Field("dockValue", dockValue);
     v.Field("curGroup2", curGroup2);
     v.Field("targetPos", targetPos);

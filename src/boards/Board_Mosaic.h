@@ -36,8 +36,8 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic>, public Solvable {
     Vec3 mousePos;
     int32_t sizeCellX = 0;
     int32_t sizeCellY = 0;
-    RenderTarget* rTex = nullptr;
-    Texture* texPuzzle = nullptr;
+    OwnedTexture<RenderTarget> rTex;
+    OwnedTexture<Texture> texPuzzle;
     float dockValue = 0;
     Ref<CellGroup> curGroup2;
     Vec3 targetPos;
@@ -47,8 +47,6 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic>, public Solvable {
     bool gameover = false;
 
     Board_Mosaic() = default;
-    // A copy (a clone of the template) never shares the capture's textures.
-    Board_Mosaic(const Board_Mosaic& other);
     ~Board_Mosaic() override;
 
     void SetData();

@@ -16,14 +16,6 @@
 
 namespace tess {
 
-Board_Puzzle::Board_Puzzle(const Board_Puzzle& o)
-    : ComponentOf<Board_Puzzle>(o), Solvable(o), rootCells(o.rootCells), pictBack(o.pictBack),
-      pictOver(o.pictOver), prefGroup(o.prefGroup), camDraw(o.camDraw), groups(o.groups),
-      guiOver(o.guiOver), curGroup(o.curGroup), mousePos(o.mousePos), sizeCellX(o.sizeCellX),
-      sizeCellY(o.sizeCellY), dockValue(o.dockValue), gameover(o.gameover),
-      sizeBoardX(o.sizeBoardX), sizeBoardY(o.sizeBoardY), rectScreen(o.rectScreen),
-      playing_(o.playing_) {}
-
 Board_Puzzle::~Board_Puzzle() {
     Release();
 }
@@ -204,8 +196,7 @@ void Board_Puzzle::OnDestroy() {
 }
 
 void Board_Puzzle::Release() {
-    if (Camera* cam = camDraw.Get(); cam && cam->target == rTex) cam->target = nullptr;
-    BoardSetup::ReleaseCapture(texPuzzle, rTex);
+    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
 }
 
 void Board_Puzzle::Fields(FieldVisitor& v) {
@@ -222,7 +213,8 @@ void Board_Puzzle::Fields(FieldVisitor& v) {
     v.Field("sizeCellY", sizeCellY);
     Texture* target = rTex;
     v.Field("rTex", target);
-    v.Field("texPuzzle", texPuzzle);
+    Texture* capture = texPuzzle;
+    v.Field("texPuzzle", capture);
     v.Field("dockValue", dockValue);
     v.Field("gameover", gameover);
     v.Field("sizeBoardX", sizeBoardX);

@@ -36,8 +36,8 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle>, public Solvable {
     Vec3 mousePos;
     int32_t sizeCellX = 0;
     int32_t sizeCellY = 0;
-    RenderTarget* rTex = nullptr;
-    Texture* texPuzzle = nullptr;
+    OwnedTexture<RenderTarget> rTex;
+    OwnedTexture<Texture> texPuzzle;
     float dockValue = 0;
     bool gameover = false;
     int32_t sizeBoardX = 0;
@@ -45,8 +45,6 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle>, public Solvable {
     Rect rectScreen;
 
     Board_Puzzle() = default;
-    // A copy (a clone of the template) never shares the capture's textures.
-    Board_Puzzle(const Board_Puzzle& other);
     ~Board_Puzzle() override;
 
     void SetData();

@@ -15,13 +15,6 @@
 
 namespace tess {
 
-Board_PuzzleLogic::Board_PuzzleLogic(const Board_PuzzleLogic& o)
-    : ComponentOf<Board_PuzzleLogic>(o), Solvable(o), rootCells(o.rootCells), pictBack(o.pictBack),
-      pictOver(o.pictOver), prefGroup(o.prefGroup), camDraw(o.camDraw), groups(o.groups),
-      guiOver(o.guiOver), curGroup(o.curGroup), mousePos(o.mousePos), sizeCellX(o.sizeCellX),
-      sizeCellY(o.sizeCellY), dockValue(o.dockValue), startPos(o.startPos), nextGroup(o.nextGroup),
-      gameover(o.gameover), sizeBoardX(o.sizeBoardX), sizeBoardY(o.sizeBoardY) {}
-
 Board_PuzzleLogic::~Board_PuzzleLogic() {
     Release();
 }
@@ -173,8 +166,7 @@ void Board_PuzzleLogic::OnDestroy() {
 }
 
 void Board_PuzzleLogic::Release() {
-    if (Camera* cam = camDraw.Get(); cam && cam->target == rTex) cam->target = nullptr;
-    BoardSetup::ReleaseCapture(texPuzzle, rTex);
+    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
 }
 
 void Board_PuzzleLogic::Fields(FieldVisitor& v) {
@@ -191,7 +183,8 @@ void Board_PuzzleLogic::Fields(FieldVisitor& v) {
     v.Field("sizeCellY", sizeCellY);
     Texture* target = rTex;
     v.Field("rTex", target);
-    v.Field("texPuzzle", texPuzzle);
+    Texture* capture = texPuzzle;
+    v.Field("texPuzzle", capture);
     v.Field("dockValue", dockValue);
     v.Field("startPos", startPos);
     v.Field("nextGroup", nextGroup);

@@ -36,8 +36,8 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic>, public Solvable
     Vec3 mousePos;
     int32_t sizeCellX = 0;
     int32_t sizeCellY = 0;
-    RenderTarget* rTex = nullptr;
-    Texture* texPuzzle = nullptr;
+    OwnedTexture<RenderTarget> rTex;
+    OwnedTexture<Texture> texPuzzle;
     float dockValue = 0;
     Vec3 startPos;
     Ref<CellGroup> nextGroup;
@@ -46,8 +46,6 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic>, public Solvable
     int32_t sizeBoardY = 0;
 
     Board_PuzzleLogic() = default;
-    // A copy (a clone of the template) never shares the capture's textures.
-    Board_PuzzleLogic(const Board_PuzzleLogic& other);
     ~Board_PuzzleLogic() override;
 
     void SetData();
