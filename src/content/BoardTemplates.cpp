@@ -1,8 +1,9 @@
 #include <string>
 
 #include "boards/Board.h"
+#include "boards/Board_Mosaic.h"
 #include "boards/Board_Puzzle.h"
-#include "content/BoardTemplatesLogicMosaic.h"
+#include "boards/Board_PuzzleLogic.h"
 #include "content/Registry.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
@@ -45,6 +46,26 @@ Material* FrameMaterial() {
 }
 Material* OverMaterial() {
     static Material* m = SharedMaterial(PlainTexturedShader(), "PictOver");
+    return m;
+}
+// The logic board shows the picture dimmed, so that every piece put in place stands out.
+Material* DimmedPictureMaterial() {
+    static Material* m =
+        SharedMaterial(PlainTexturedShader(), "PictBackDimmed", {0.45f, 0.45f, 0.5f, 1});
+    return m;
+}
+// The tile's drawing: the piece shader with four straight sides, so a tile covers its own cell
+// and nothing of the margin around it.
+Material* TileFaceMaterial() {
+    static Material* m = [] {
+        auto* tile = new Material(*FaceMaterial());
+        tile->name = "TileFace";
+        for (int n = 1; n <= 4; ++n) {
+            tile->SetTexture("_Side" + std::to_string(n), JointMasks::All().front());
+            tile->SetFloat("_Invert" + std::to_string(n), 0);
+        }
+        return tile;
+    }();
     return m;
 }
 
@@ -91,15 +112,16 @@ CellGroup* BuildGroupTemplate(Object* parent) {
 
 // Root with the board marker, the picture's back and over planes, the piece root, the group
 // template and the capture camera far to the right of the main camera's view (only its x
-// enters the drawing layout; its y matches the pieces' origin).
-BoardParts BuildBoardParts(const std::string& name) {
+// enters the drawing layout; its y matches the pieces' origin). overZ: the over plane must lie
+// in front of every piece once the board is finished.
+BoardParts BuildBoardParts(const std::string& name, Material* back, float overZ) {
     BoardParts p;
     p.root = Object::Create(name);
     p.root->AddComponent<Board>();
 
     p.pictBack = Object::Create("PictBack", p.root);
     p.pictBack->localPosition = Vec3(0, 0, 2);
-    AddQuad(p.pictBack, BackMaterial());
+    AddQuad(p.pictBack, back);
     // A thin frame just behind the back plane, scaled with it.
     Object* frame = Object::Create("Frame", p.pictBack);
     frame->localPosition = Vec3(0, 0, 0.5f);
@@ -107,7 +129,7 @@ BoardParts BuildBoardParts(const std::string& name) {
     AddQuad(frame, FrameMaterial());
 
     p.pictOver = Object::Create("PictOver", p.root);
-    p.pictOver->localPosition = Vec3(0, 0, -5);
+    p.pictOver->localPosition = Vec3(0, 0, overZ);
     AddQuad(p.pictOver, OverMaterial());
 
     p.rootCells = Object::Create("RootCells", p.root);
@@ -122,9 +144,8 @@ BoardParts BuildBoardParts(const std::string& name) {
     return p;
 }
 
-Object* BuildPuzzleBoard() {
-    BoardParts p = BuildBoardParts("Board_Puzzle");
-    auto* board = p.root->AddComponent<Board_Puzzle>();
+template <class B> Object* Finish(const BoardParts& p) {
+    auto* board = p.root->AddComponent<B>();
     board->rootCells = p.rootCells;
     board->pictBack = p.pictBack;
     board->pictOver = p.pictOver;
@@ -133,12 +154,36 @@ Object* BuildPuzzleBoard() {
     return p.root;
 }
 
+Object* BuildPuzzleBoard() {
+    return Finish<Board_Puzzle>(BuildBoardParts("Board_Puzzle", BackMaterial(), -5));
+}
+
+Object* BuildLogicBoard() {
+    return Finish<Board_PuzzleLogic>(
+        BuildBoardParts("Board_PuzzleLogic", DimmedPictureMaterial(), -5));
+}
+
+Object* BuildMosaicBoard() {
+    // Tiles that glide keep the z of their last raise, down to -2 (N - 1); the finished picture
+    // covers them all.
+    BoardParts p = BuildBoardParts("Board_Mosaic", BackMaterial(), -1000);
+    Cell& tile = *p.prefGroup->cells.front();
+    for (Object* quad : tile.draw->object()->Children())
+        if (auto* r = quad->GetComponent<QuadRenderer>(); r && r->material)
+            r->material = TileFaceMaterial();
+    // Tiles stand edge to edge: a press takes the tile whose own cell is under the pointer, not
+    // a neighbour whose empty margin reaches over it.
+    if (auto* box = tile.mesh->object()->GetComponent<BoxCollider>()) box->size = Vec2(0.5f, 0.5f);
+    return Finish<Board_Mosaic>(p);
+}
+
 } // namespace
 
 void RegisterBoardTemplates() {
     Engine::RegisterTemplate("Store/Group", [] { return BuildGroupTemplate(nullptr)->object(); });
     Engine::RegisterTemplate("Store/Board_Puzzle", BuildPuzzleBoard);
-    RegisterLogicAndMosaicTemplates();
+    Engine::RegisterTemplate("Store/Board_PuzzleLogic", BuildLogicBoard);
+    Engine::RegisterTemplate("Store/Board_Mosaic", BuildMosaicBoard);
 }
 
 } // namespace tess::content
