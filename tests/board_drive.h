@@ -5,9 +5,14 @@
 
 #include "board_fixture.h"
 #include "boards/Solvable.h"
+#include "events/EventDispatcher.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/Texture.h"
+#include "ui/UIRoot.h"
+#include "util/Lib.h"
 
 namespace tess::testing {
 
@@ -58,5 +63,41 @@ inline bool Solve(Solvable& board, int maxFrames) {
     }
     return board.SolveFinished();
 }
+
+// A board of kind B cloned from its store template under a scene root, started and captured,
+// with the GameOver events it sends counted. Pointer movement is taken at canvas scale 1.
+template <class B> struct BoardKindFixture : BoardFixture {
+    Texture* picture = nullptr;
+    B* board = nullptr;
+    int gameOvers = 0;
+
+    void SetUp() override {
+        BoardFixture::SetUp();
+        UIRoot::size = 1;
+        EventDispatcher::ResetForTests();
+    }
+    void TearDown() override {
+        BoardFixture::TearDown();
+        delete picture;
+    }
+    // The capture waits 0.1 s; what it draws plays no part in these tests, so nothing is drawn.
+    void Start(int pieces, int w, int h) {
+        picture = MakePicture(w, h);
+        SetChoice(pieces, pieces, picture);
+        Object* sceneRoot = Object::Create("Root");
+        board = Lib::AddObject<B>(
+            Engine::LoadTemplate(std::string("Store/") + B::kTypeName)->template GetComponent<B>(),
+            sceneRoot, true);
+        Object* listener = Object::Create("Listener");
+        EventDispatcher::Add(EventName::GameOver, listener->AddComponent<Lib>(),
+                             [this] { ++gameOvers; });
+        board->object()->SendMessage("SetData");
+        for (int i = 0; i < 7; ++i) {
+            Engine::Frame(1 / 60.0f);
+            Input::EndFrame();
+        }
+        ASSERT_NE(board->texPuzzle, nullptr);
+    }
+};
 
 } // namespace tess::testing

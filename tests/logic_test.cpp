@@ -22,39 +22,7 @@
 namespace tess::testing {
 namespace {
 
-struct LogicBoardTest : BoardFixture {
-    Texture* picture = nullptr;
-    Board_PuzzleLogic* board = nullptr;
-    int gameOvers = 0;
-
-    void SetUp() override {
-        BoardFixture::SetUp();
-        UIRoot::size = 1;
-        EventDispatcher::ResetForTests();
-    }
-    void TearDown() override {
-        BoardFixture::TearDown();
-        delete picture;
-    }
-    // Clones the board template under a scene root, starts it and lets the capture finish.
-    void Start(int pieces, int w, int h) {
-        picture = MakePicture(w, h);
-        SetChoice(pieces, pieces, picture);
-        Object* sceneRoot = Object::Create("Root");
-        board = Lib::AddObject<Board_PuzzleLogic>(
-            Engine::LoadTemplate("Store/Board_PuzzleLogic")->GetComponent<Board_PuzzleLogic>(),
-            sceneRoot, true);
-        Object* listener = Object::Create("Listener");
-        EventDispatcher::Add(EventName::GameOver, listener->AddComponent<Lib>(),
-                             [this] { ++gameOvers; });
-        board->object()->SendMessage("SetData");
-        // The capture waits 0.1 s; what it draws plays no part here, so nothing is drawn.
-        for (int i = 0; i < 7; ++i) {
-            Engine::Frame(1 / 60.0f);
-            Input::EndFrame();
-        }
-        ASSERT_NE(board->texPuzzle, nullptr);
-    }
+struct LogicBoardTest : BoardKindFixture<Board_PuzzleLogic> {
     Object& Node(const Ref<CellGroup>& g) { return *g->object(); }
     Vec3 Right(const Ref<CellGroup>& g) { return g->cells.front()->rightPos; }
     // Lets the piece on offer arrive at the offer point.

@@ -16,38 +16,7 @@
 namespace tess::testing {
 namespace {
 
-struct MosaicBoardTest : BoardFixture {
-    Texture* picture = nullptr;
-    Board_Mosaic* board = nullptr;
-    int gameOvers = 0;
-
-    void SetUp() override {
-        BoardFixture::SetUp();
-        UIRoot::size = 1;
-        EventDispatcher::ResetForTests();
-    }
-    void TearDown() override {
-        BoardFixture::TearDown();
-        delete picture;
-    }
-    // The capture's picture plays no part here: its frames run without drawing.
-    void Start(int pieces, int w, int h) {
-        picture = MakePicture(w, h);
-        SetChoice(pieces, pieces, picture);
-        Object* sceneRoot = Object::Create("Root");
-        board = Lib::AddObject<Board_Mosaic>(
-            Engine::LoadTemplate("Store/Board_Mosaic")->GetComponent<Board_Mosaic>(), sceneRoot,
-            true);
-        Object* listener = Object::Create("Listener");
-        EventDispatcher::Add(EventName::GameOver, listener->AddComponent<Lib>(),
-                             [this] { ++gameOvers; });
-        board->object()->SendMessage("SetData");
-        for (int i = 0; i < 7; ++i) {
-            Engine::Frame(1 / 60.0f);
-            Input::EndFrame();
-        }
-        ASSERT_NE(board->texPuzzle, nullptr);
-    }
+struct MosaicBoardTest : BoardKindFixture<Board_Mosaic> {
     Object& Node(CellGroup* g) { return *g->object(); }
     Vec3 Pos(CellGroup* g) { return g->object()->localPosition; }
     // The tile whose home is column k, row j (row 0 at the bottom).
