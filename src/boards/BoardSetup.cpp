@@ -144,8 +144,7 @@ void BoardSetup::AssignJoints(const Groups& groups, int32_t boardX, int32_t boar
         }
 }
 
-void BoardSetup::BeginCapture(Camera& camDraw, OwnedTexture<Texture>& texPuzzle,
-                              const Groups& groups) {
+void BoardSetup::BeginCapture(Camera& camDraw, Owned<Texture>& texPuzzle, const Groups& groups) {
     camDraw.enabled = true;
     texPuzzle.Reset();
     const int32_t c = int32_t(camDraw.object()->localPosition.x);
@@ -219,7 +218,7 @@ void BoardSetup::SortGroupsDown(Groups& groups, CellGroup& cur) {
     cur.UpdateIndex();
 }
 
-void BoardSetup::ReleaseCapture(OwnedTexture<Texture>& texPuzzle, OwnedTexture<RenderTarget>& rTex,
+void BoardSetup::ReleaseCapture(Owned<Texture>& texPuzzle, Owned<RenderTarget>& rTex,
                                 Camera* camDraw) {
     if (camDraw && camDraw->target == rTex) camDraw->target = nullptr;
     texPuzzle.Reset();

@@ -1,5 +1,6 @@
 #pragma once
-#include "boards/OwnedTexture.h"
+#include "platform/Owned.h"
+#include "platform/RenderTarget.h"
 #include <cstdint>
 #include <vector>
 
@@ -63,8 +64,7 @@ class BoardSetup {
 
     // First step of the capture: camDraw on, the old capture texture gone, every piece in its
     // own square of the drawing layout centred on camDraw's x.
-    static void BeginCapture(Camera& camDraw, OwnedTexture<Texture>& texPuzzle,
-                             const Groups& groups);
+    static void BeginCapture(Camera& camDraw, Owned<Texture>& texPuzzle, const Groups& groups);
     // Second step: reads rTex back into a new texture (returned, owned by the caller), turns
     // camDraw off, drops the drawings and shows the play meshes with the new texture.
     static Texture* FinishCapture(RenderTarget& rTex, Camera& camDraw, const Groups& groups,
@@ -78,7 +78,7 @@ class BoardSetup {
 
     // Takes the render target off camDraw (when it is still there), then destroys the capture
     // texture and the render target.
-    static void ReleaseCapture(OwnedTexture<Texture>& texPuzzle, OwnedTexture<RenderTarget>& rTex,
+    static void ReleaseCapture(Owned<Texture>& texPuzzle, Owned<RenderTarget>& rTex,
                                Camera* camDraw);
 };
 

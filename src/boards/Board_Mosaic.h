@@ -36,8 +36,8 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic>, public Solvable {
     Vec3 mousePos;
     int32_t sizeCellX = 0;
     int32_t sizeCellY = 0;
-    OwnedTexture<RenderTarget> rTex;
-    OwnedTexture<Texture> texPuzzle;
+    Owned<RenderTarget> rTex;
+    Owned<Texture> texPuzzle;
     float dockValue = 0;
     Ref<CellGroup> curGroup2;
     Vec3 targetPos;

@@ -36,8 +36,8 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic>, public Solvable
     Vec3 mousePos;
     int32_t sizeCellX = 0;
     int32_t sizeCellY = 0;
-    OwnedTexture<RenderTarget> rTex;
-    OwnedTexture<Texture> texPuzzle;
+    Owned<RenderTarget> rTex;
+    Owned<Texture> texPuzzle;
     float dockValue = 0;
     Vec3 startPos;
     Ref<CellGroup> nextGroup;

@@ -1,32 +1,17 @@
 #pragma once
 #include "platform/Material.h"
+#include "platform/Owned.h"
 
 namespace tess {
 
-// A material copy that belongs to one component. Copying the component (cloning) never copies
-// the ownership: the copy starts without a material of its own.
-class OwnedMaterial {
+// A material copy that belongs to one component (a clone starts without one).
+class OwnedMaterial : public Owned<Material> {
   public:
-    OwnedMaterial() = default;
-    OwnedMaterial(const OwnedMaterial&) {}
-    OwnedMaterial(OwnedMaterial&& o) noexcept : material_(o.material_) { o.material_ = nullptr; }
-    OwnedMaterial& operator=(const OwnedMaterial&) = delete;
-    ~OwnedMaterial() { Reset(); }
-
     // Makes a private copy of source and returns it.
     Material* CopyFrom(const Material& source) {
-        Reset();
-        material_ = new Material(source);
-        return material_;
+        Owned<Material>::operator=(new Material(source));
+        return Get();
     }
-    Material* Get() const { return material_; }
-    void Reset() {
-        delete material_;
-        material_ = nullptr;
-    }
-
-  private:
-    Material* material_ = nullptr;
 };
 
 } // namespace tess
