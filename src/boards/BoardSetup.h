@@ -1,13 +1,13 @@
 #pragma once
-#include "platform/Owned.h"
-#include "platform/RenderTarget.h"
 #include <cstdint>
 #include <vector>
 
 #include "pieces/CellGroup.h"
 #include "pieces/DC_CellDraw.h"
 #include "platform/Math.h"
+#include "platform/Owned.h"
 #include "platform/Ref.h"
+#include "platform/RenderTarget.h"
 
 namespace tess {
 
