@@ -28,7 +28,7 @@ bool ParseFloat(const std::string& s, float min, float max, float& out) {
 const char* UsageText() {
     return "usage: tessera [--headless] [--screen WxH] [--dpi D] [--seed N] [--dt S] [--script "
            "FILE]\n"
-           "               [--log FILE] [--assets DIR] [--help] [--version]\n";
+           "               [--log FILE] [--assets DIR] [--data DIR] [--fps] [--help] [--version]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -92,6 +92,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.log)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.data)) return std::nullopt;
+            if (o.data.empty()) {
+                error = "bad value for --data: an empty folder name";
+                return std::nullopt;
+            }
+        } else if (a == "--fps") {
+            o.fps = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -15,6 +15,8 @@ struct Options {
     std::string script;
     std::string log;
     std::string assets;
+    std::string data; // saves, settings and the player's pictures; empty = the default
+    bool fps = false; // the frame-rate label from the start
     bool help = false, version = false;
 };
 

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     tess::Assets::SetDir(tess::ResolveAssetsDir(options->assets, argv[0]));
+    tess::Assets::SetDataDir(options->data.empty() ? tess::Assets::DefaultDataDir() : options->data);
     tess::GameApp app;
     return app.Run(*options);
 }

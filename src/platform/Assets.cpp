@@ -1,11 +1,17 @@
 #include "platform/Assets.h"
 
+#include <cstdlib>
+
 #include "platform/Log.h"
 #include "platform/Text.h"
 
 namespace tess {
 namespace {
 std::string& DirRef() {
+    static std::string dir;
+    return dir;
+}
+std::string& DataDirRef() {
     static std::string dir;
     return dir;
 }
@@ -24,6 +30,18 @@ const std::string& Assets::Dir() {
 }
 std::string Assets::Path(const std::string& relative) {
     return DirRef().empty() ? relative : DirRef() + "/" + relative;
+}
+void Assets::SetDataDir(const std::string& dir) {
+    DataDirRef() = dir;
+}
+const std::string& Assets::DataDir() {
+    return DataDirRef();
+}
+std::string Assets::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tessera";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tessera";
+    return {};
 }
 void Assets::SetPictureLoader(PictureLoader loader) {
     g_loader = loader;
