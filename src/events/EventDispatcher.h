@@ -20,6 +20,11 @@ enum class EventName : int32_t {
     ModalMessage = 5,
     BoardCellSelect = 6,
     BoardStartGame = 7,
+    // Play notices from the boards, for feedback, the clock and the move counter. Each carries
+    // the group concerned (a component handle) as its one argument.
+    BoardPieceSnapped = 8, // a group was dropped into its place
+    BoardGroupsJoined = 9, // a dropped group joined a neighbour
+    BoardMove = 10,        // the player let go of a group they had moved (one move)
 };
 
 // A handler bound to the component whose operation it calls; it is dead once that component is
