@@ -8,13 +8,16 @@
 
 #include "content/Registry.h"
 #include "platform/AdSdk.h"
+#include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FileStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 
@@ -72,6 +75,17 @@ bool GameApp::LoadWindow(const std::string& name, std::string& error) {
     return true;
 }
 
+void GameApp::Close() {
+    if (closed_) return;
+    closed_ = true;
+    Engine::Notify(AppNotice::Closing);
+}
+
+void GameApp::Quit() {
+    quit_ = true;
+    Close();
+}
+
 int GameApp::RunInteractive() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -84,6 +98,7 @@ int GameApp::RunInteractive() {
         }
         RunFrame();
     }
+    Close();
     return 0;
 }
 
@@ -118,6 +133,10 @@ int GameApp::Run(const Options& o) {
     Screen::width = o.width;
     Screen::height = o.height;
 
+    // Saves and settings live in the data folder, made when first written to.
+    if (!Assets::DataDir().empty())
+        Storage::Install(std::make_unique<FileStorage>(Assets::DataDir()));
+
     std::string error;
     if (!InstallBackendServices(error)) {
         std::fprintf(stderr, "tessera: %s\n", error.c_str());
@@ -146,6 +165,7 @@ int GameApp::Run(const Options& o) {
         status = RunInteractive();
     }
     Engine::Reset();
+    Storage::Install(nullptr);
     front_.reset();
     Log::CloseFile();
     return status;

@@ -18,7 +18,8 @@ enum class Cmd {
     Load,
     Solve,
     Dump,
-    Screenshot
+    Screenshot,
+    Quit
 };
 
 struct ScenarioLine {
@@ -47,9 +48,11 @@ class ScenarioHost {
     virtual float FrameTime() const = 0;
     // The window manager's base load of a window under the window root.
     virtual bool LoadWindow(const std::string& name, std::string& error) = 0;
+    // The window is closed, with everything closing does (the game in play is kept).
+    virtual void Quit() {}
 };
 
-// Runs every line. On a failing line returns false with "FILE:LINE: message".
+// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message".
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 
 } // namespace tess
