@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
+#include "util/FPS.h"
 
 namespace tess {
 
@@ -131,6 +132,7 @@ int GameApp::Run(const Options& o) {
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
 
+    FPS::shown = o.fps;
     UI::Install();
     ads::Install();
     content::RegisterAll();
