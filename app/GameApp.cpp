@@ -22,6 +22,7 @@
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
+#include "util/FPS.h"
 
 namespace tess {
 
@@ -154,6 +155,7 @@ std::optional<int> GameApp::Start(const Options& o) {
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
 
+    FPS::shown = o.fps;
     UI::Install();
     ads::Install();
     content::RegisterAll();

@@ -30,6 +30,7 @@ const CommandForm kCommands[] = {
     {"dump", Cmd::Dump, -1, -1, "dump FILE"},
     {"screenshot", Cmd::Screenshot, -1, -1, "screenshot FILE"},
     {"quit", Cmd::Quit, 0, 0, "quit"},
+    {"key", Cmd::Key, -1, -1, "key NAME"},
 };
 
 bool ToNumber(const std::string& t, double& out) {

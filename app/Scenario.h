@@ -19,14 +19,15 @@ enum class Cmd {
     Solve,
     Dump,
     Screenshot,
-    Quit
+    Quit,
+    Key
 };
 
 struct ScenarioLine {
     Cmd cmd;
     int line = 0;
     std::vector<double> nums; // numeric arguments in order
-    std::string text;         // NAME or FILE
+    std::string text;         // NAME, FILE or a key name
 };
 
 struct Scenario {
