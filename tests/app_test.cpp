@@ -124,3 +124,30 @@ TEST(ScenarioRun, KeysArriveByTheirNamesForOneFrameAndUnknownNamesFailTheirLine)
     EXPECT_EQ(error.rfind("k.txt:2: key: unknown key name 'Nonsense Key'", 0), 0u) << error;
     EXPECT_EQ(failing.frames.size(), 1u) << "nothing runs for the failed line";
 }
+
+namespace {
+
+class QuitHost : public ScenarioHost {
+  public:
+    int frames = 0, quits = 0;
+    void RunFrame() override { ++frames; }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60.0f; }
+    bool LoadWindow(const std::string&, std::string&) override { return true; }
+    void Quit() override { ++quits; }
+};
+
+} // namespace
+
+TEST(ScenarioQuit, ClosesTheWindowOnceAndEndsTheScenarioThere) {
+    std::string error;
+    auto s = ParseScenario("frames 2\nquit\nframes 5\nload Nowhere\n", "q.txt", error);
+    ASSERT_TRUE(s) << error;
+    QuitHost host;
+    ASSERT_TRUE(RunScenario(*s, host, error)) << error;
+    EXPECT_EQ(host.quits, 1);
+    EXPECT_EQ(host.frames, 2) << "nothing after quit runs";
+    EXPECT_FALSE(ParseScenario("quit 3\n", "q.txt", error));
+    EXPECT_EQ(error, "q.txt:1: too many arguments: quit");
+}
