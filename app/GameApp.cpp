@@ -19,6 +19,7 @@
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
+#include "util/FPS.h"
 
 namespace tess {
 
@@ -135,6 +136,7 @@ std::optional<int> GameApp::Start(const Options& o) {
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
 
+    FPS::shown = o.fps;
     UI::Install();
     ads::Install();
     content::RegisterAll();

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/backend/HeadlessFrontEnd.h"
 #include "platform/backend/PictureLoader.h"
+#include "platform/backend/SdlKeys.h"
 #include "platform/backend/SdlTextRasterizer.h"
 #include "platform/backend/WindowFrontEnd.h"
 
@@ -32,6 +33,10 @@ std::unique_ptr<FrontEnd> FrontEnd::CreateWindowed(int width, int height, std::s
 
 std::unique_ptr<FrontEnd> FrontEnd::CreateHeadless(int width, int height, std::string& error) {
     return HeadlessFrontEnd::Create(width, height, error);
+}
+
+std::optional<Key> KeyFromName(const std::string& name) {
+    return SdlKeys::FromName(name);
 }
 
 bool InstallBackendServices(std::string& error) {
