@@ -70,7 +70,7 @@ bool InstallBackendServices(std::string& error) {
             Log::Write(std::string("JPEG pictures cannot be read: ") + IMG_GetError());
         imageReady = true;
     }
-    Assets::SetPictureLoader(&PictureLoader::Load);
+    Assets::SetPictureLoader({&PictureLoader::Load, &PictureLoader::Probe});
 
     if (!fontsReady) {
         if (TTF_Init() != 0) {
