@@ -81,6 +81,12 @@ std::string CheckRanges(const ScenarioLine& l) {
 
 } // namespace
 
+const char* CommandName(Cmd cmd) {
+    for (const CommandForm& k : kCommands)
+        if (k.cmd == cmd) return k.name;
+    return "?";
+}
+
 std::optional<Scenario> ParseScenario(const std::string& source, const std::string& file,
                                       std::string& error) {
     Scenario s;

@@ -35,6 +35,9 @@ struct Scenario {
     std::vector<ScenarioLine> lines;
 };
 
+// The command's word in the language ("load").
+const char* CommandName(Cmd cmd);
+
 // Parses a whole scenario. On the first bad line returns nullopt with "FILE:LINE: message".
 std::optional<Scenario> ParseScenario(const std::string& source, const std::string& file,
                                       std::string& error);
@@ -53,7 +56,8 @@ class ScenarioHost {
     virtual void Quit() {}
 };
 
-// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message".
+// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message"; an exception escaping
+// a line (any kind) fails that line too.
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 
 } // namespace tess

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "ExceptionText.h"
 #include "Scenario.h"
 #include "SceneDump.h"
 #include "boards/Solvable.h"
@@ -20,7 +21,14 @@ class Runner {
     bool Run(std::string& error) {
         for (const ScenarioLine& l : s_.lines) {
             std::string why;
-            if (!Line(l, why)) {
+            bool ok = false;
+            try {
+                ok = Line(l, why);
+            } catch (...) {
+                why = std::string(CommandName(l.cmd)) + ": " +
+                      ExceptionText(std::current_exception());
+            }
+            if (!ok) {
                 error = s_.file + ":" + std::to_string(l.line) + ": " + why;
                 return false;
             }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "Options.h"
 #include "Scenario.h"
 #include "platform/Input.h"
@@ -138,6 +142,20 @@ class QuitHost : public ScenarioHost {
     void Quit() override { ++quits; }
 };
 
+// A program around the runner whose window loading fails the way the test asks.
+struct ThrowingHost : ScenarioHost {
+    std::function<void()> fail;
+    int frames = 0;
+    void RunFrame() override { ++frames; }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60; }
+    bool LoadWindow(const std::string&, std::string&) override {
+        fail();
+        return true;
+    }
+};
+
 } // namespace
 
 TEST(ScenarioQuit, ClosesTheWindowOnceAndEndsTheScenarioThere) {
@@ -150,4 +168,27 @@ TEST(ScenarioQuit, ClosesTheWindowOnceAndEndsTheScenarioThere) {
     EXPECT_EQ(host.frames, 2) << "nothing after quit runs";
     EXPECT_FALSE(ParseScenario("quit 3\n", "q.txt", error));
     EXPECT_EQ(error, "q.txt:1: too many arguments: quit");
+}
+
+TEST(ScenarioRun, AnExceptionEscapingALineFailsThatLineAndStopsThere) {
+    struct Case {
+        const char* kind;
+        std::function<void()> fail;
+        const char* message;
+    } cases[] = {
+        {"std::exception", [] { throw std::runtime_error("no window root"); },
+         "f.txt:2: load: no window root"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "f.txt:2: load: std::bad_alloc"},
+        {"not a std::exception", [] { throw 42; }, "f.txt:2: load: an exception of unknown kind"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto s = ParseScenario("frames 1\nload Win_MainMenu\nframes 5\n", "f.txt", error);
+        ASSERT_TRUE(s) << error;
+        ThrowingHost host;
+        host.fail = c.fail;
+        EXPECT_FALSE(RunScenario(*s, host, error)) << c.kind;
+        EXPECT_EQ(error, c.message) << c.kind;
+        EXPECT_EQ(host.frames, 1) << c.kind;
+    }
 }
