@@ -29,6 +29,7 @@ const CommandForm kCommands[] = {
     {"solve", Cmd::Solve, 0, 1, "solve [S]"},
     {"dump", Cmd::Dump, -1, -1, "dump FILE"},
     {"screenshot", Cmd::Screenshot, -1, -1, "screenshot FILE"},
+    {"key", Cmd::Key, -1, -1, "key NAME"},
 };
 
 bool ToNumber(const std::string& t, double& out) {

@@ -18,14 +18,15 @@ enum class Cmd {
     Load,
     Solve,
     Dump,
-    Screenshot
+    Screenshot,
+    Key
 };
 
 struct ScenarioLine {
     Cmd cmd;
     int line = 0;
     std::vector<double> nums; // numeric arguments in order
-    std::string text;         // NAME or FILE
+    std::string text;         // NAME, FILE or a key name
 };
 
 struct Scenario {

@@ -4,6 +4,7 @@
 #include "SceneDump.h"
 #include "boards/Solvable.h"
 #include "platform/Engine.h"
+#include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -191,6 +192,17 @@ class Runner {
             return Solve(n.empty() ? 600.0 : n[0], why);
         case Cmd::Dump:
             return WriteSceneDump(l.text, why);
+        case Cmd::Key: {
+            const std::optional<Key> key = KeyFromName(l.text);
+            if (!key) {
+                why =
+                    "key: unknown key name '" + l.text + "' (SDL's names: Escape, AC Back, F3 ...)";
+                return false;
+            }
+            Input::PressKey(*key);
+            Frame();
+            return true;
+        }
         case Cmd::Screenshot:
             if (!host_.Screenshot(l.text)) {
                 why = "cannot write the screenshot '" + l.text + "'";

@@ -21,6 +21,7 @@ void RegisterWindowTemplates() {
     Engine::RegisterTemplate("Store/Win_GameMenu", BuildGameMenu);
     Engine::RegisterTemplate("Store/Win_Board", BuildBoardOverlay);
     Engine::RegisterTemplate("Store/Win_GameOver", BuildGameOver);
+    Engine::RegisterTemplate("Store/Win_Pause", BuildPause);
     Engine::RegisterTemplate("Store/UIImageItem", BuildThumbnail);
     Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
 }

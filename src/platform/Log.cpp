@@ -13,7 +13,13 @@ FILE* g_file = nullptr;
 bool g_echo = true;
 } // namespace
 
+std::recursive_mutex& Log::StreamLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void Log::Write(const std::string& line) {
+    std::lock_guard<std::recursive_mutex> hold(StreamLock());
     Store().push_back(line);
     if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
     if (g_file) {

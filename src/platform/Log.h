@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class Log {
     static void SetEcho(bool toStderr);
     static void Clear();
     static bool Contains(const std::string& line);
+    // Held while a line is written; pictures decoded on other threads write from there too, and
+    // the picture loader holds it while it borrows stderr from a decoder.
+    static std::recursive_mutex& StreamLock();
 };
 
 } // namespace tess

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/backend/HeadlessFrontEnd.h"
 #include "platform/backend/PictureLoader.h"
+#include "platform/backend/SdlKeys.h"
 #include "platform/backend/SdlTextRasterizer.h"
 #include "platform/backend/WindowFrontEnd.h"
 
@@ -34,6 +35,10 @@ std::unique_ptr<FrontEnd> FrontEnd::CreateHeadless(int width, int height, std::s
     return HeadlessFrontEnd::Create(width, height, error);
 }
 
+std::optional<Key> KeyFromName(const std::string& name) {
+    return SdlKeys::FromName(name);
+}
+
 bool InstallBackendServices(std::string& error) {
     static bool imageReady = false, fontsReady = false;
     if (!imageReady) {
@@ -47,7 +52,7 @@ bool InstallBackendServices(std::string& error) {
             Log::Write(std::string("JPEG pictures cannot be read: ") + IMG_GetError());
         imageReady = true;
     }
-    Assets::SetPictureLoader(&PictureLoader::Load);
+    Assets::SetPictureLoader({&PictureLoader::Load, &PictureLoader::Probe});
 
     if (!fontsReady) {
         if (TTF_Init() != 0) {
