@@ -23,8 +23,10 @@ Object* BuildGameOver() {
     title->wrap = false;
     Text(Node("Subtitle", root, {0.5f, 1}, {0, -64}, {180, 20}), "Picture complete", kBodySize - 2,
          kTextMuted);
+    // The best time and fewest moves for this picture and piece count (filled by the window).
+    Text(Node("Record", root, {0.5f, 1}, {0, -87}, {180, 32}), "", kSmallSize, kAccent, true);
 
-    const Vec2 button{160, 40};
+    const Vec2 button{160, 38};
     struct Entry {
         const char* name;
         const char* caption;
@@ -37,11 +39,11 @@ Object* BuildGameOver() {
         {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
         {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
     };
-    float y = -108;
+    float y = -124;
     for (const Entry& e : entries) {
         Object* obj = Node(e.name, root, {0.5f, 1}, {0, y}, button);
         MakeButton(obj, e.caption, "Win_GameOver", e.op, e.color, kButtonSize - 6);
-        y -= button.y + 8;
+        y -= button.y + 6;
     }
     return root;
 }

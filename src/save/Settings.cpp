@@ -190,10 +190,10 @@ std::string Settings::Clock(double seconds) {
 std::string Settings::Describe(const Outcome& o) {
     const std::string best = Clock(o.best.seconds) + " \xC2\xB7 " + std::to_string(o.best.moves) +
                              (o.best.moves == 1 ? " move" : " moves");
-    if (o.newTime && o.newMoves) return "New record! " + best;
-    if (o.newTime) return "New best time! Record " + best;
-    if (o.newMoves) return "Fewest moves yet! Record " + best;
-    return "Record " + best;
+    if (o.newTime && o.newMoves) return "New record!\n" + best;
+    if (o.newTime) return "New best time!\n" + best;
+    if (o.newMoves) return "Fewest moves yet!\n" + best;
+    return "Record\n" + best;
 }
 
 } // namespace tess

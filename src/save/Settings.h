@@ -49,7 +49,7 @@ class Settings {
 
     // "1:05" for 65 seconds.
     static std::string Clock(double seconds);
-    // The game-over line: the record, and whether this game made a new one.
+    // The game-over lines: whether this game made a new record, then the record.
     static std::string Describe(const Outcome& o);
 };
 

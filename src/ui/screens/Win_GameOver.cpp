@@ -1,11 +1,16 @@
 #include "ui/screens/Win_GameOver.h"
 
+#include "platform/Object.h"
+#include "platform/Ui.h"
+#include "save/SaveKeeper.h"
 #include "ui/UIRoot.h"
 #include "ui/screens/LeaveGame.h"
 
 namespace tess {
 
 void Win_GameOver::Start() {
+    if (Object* record = object()->Find("Record"))
+        if (Label* label = record->GetComponent<Label>()) label->text = SaveKeeper::RecordText();
     UIRoot::Show(object(), 0, {});
 }
 
