@@ -77,6 +77,10 @@ bool BoardSnapshot::Put(BoardBase& board, const SavedGame& game, std::string& wh
     for (const SavedGame::Group& g : game.groups)
         states.push_back(BoardBase::GroupState{g.pieces, g.position, g.setted});
     if (!board.SetGroupStates(states, why)) return false;
+    // A group emptied by a join is never stacked again: it keeps the depth it had when it joined.
+    for (size_t k = 0; k < game.groups.size() && k < board.groups.size(); ++k)
+        if (game.groups[k].pieces.empty())
+            board.groups[k]->object()->localPosition = game.groups[k].position;
     if (auto* logic = dynamic_cast<Board_PuzzleLogic*>(&board);
         logic && game.nextGroup >= 0 && size_t(game.nextGroup) < board.groups.size())
         logic->nextGroup = board.groups[size_t(game.nextGroup)];
