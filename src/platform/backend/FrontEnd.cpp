@@ -10,7 +10,11 @@
 #include "platform/backend/HeadlessFrontEnd.h"
 #include "platform/backend/PictureLoader.h"
 #include "platform/backend/SdlTextRasterizer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/WebFrontEnd.h"
+#else
 #include "platform/backend/WindowFrontEnd.h"
+#endif
 
 namespace tess {
 namespace {
@@ -27,7 +31,14 @@ std::string FindFont(const std::string& file) {
 } // namespace
 
 std::unique_ptr<FrontEnd> FrontEnd::CreateWindowed(int width, int height, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas, whose size the page's layout gives.
+    (void)width;
+    (void)height;
+    return WebFrontEnd::Create(error);
+#else
     return WindowFrontEnd::Create(width, height, error);
+#endif
 }
 
 std::unique_ptr<FrontEnd> FrontEnd::CreateHeadless(int width, int height, std::string& error) {
