@@ -1,6 +1,8 @@
 #include "GameApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,42 +74,44 @@ bool GameApp::LoadWindow(const std::string& name, std::string& error) {
     return true;
 }
 
-int GameApp::RunInteractive() {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    while (!quit_) {
-        if (!fixedDt_) {
-            auto now = clock::now();
-            float real = std::chrono::duration<float>(now - last).count();
-            last = now;
-            dt_ = std::clamp(real, 0.0f, 0.1f);
-        }
-        RunFrame();
+bool GameApp::Frame() {
+    if (!fixedDt_) {
+        auto now = std::chrono::steady_clock::now();
+        float real = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        dt_ = std::clamp(real, 0.0f, 0.1f);
     }
-    return 0;
+    // As for a component's step: the failure is logged and the player keeps the game.
+    try {
+        RunFrame();
+    } catch (const std::exception& e) {
+        Log::Write(std::string("Exception in the frame: ") + e.what());
+    } catch (...) {
+        Log::Write("Exception in the frame");
+    }
+    return !quit_;
 }
 
-int GameApp::Run(const Options& o) {
+std::optional<int> GameApp::Start(const Options& o) {
     if (!o.log.empty() && !Log::OpenFile(o.log)) {
         std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
         return 2;
     }
-    Scenario scenario;
+    scenario_.reset();
     if (!o.script.empty()) {
         std::ifstream f(o.script);
         if (!f) {
             std::fprintf(stderr, "tessera: cannot open the scenario '%s'\n", o.script.c_str());
-            return 1;
+            return Stop(1);
         }
         std::stringstream ss;
         ss << f.rdbuf();
         std::string error;
-        auto parsed = ParseScenario(ss.str(), o.script, error);
-        if (!parsed) {
+        scenario_ = ParseScenario(ss.str(), o.script, error);
+        if (!scenario_) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            return Stop(1);
         }
-        scenario = std::move(*parsed);
     }
 
     Random::Seed(o.seed ? *o.seed
@@ -121,34 +125,46 @@ int GameApp::Run(const Options& o) {
     std::string error;
     if (!InstallBackendServices(error)) {
         std::fprintf(stderr, "tessera: %s\n", error.c_str());
-        return 2;
+        return Stop(2);
     }
     front_ = o.headless ? FrontEnd::CreateHeadless(o.width, o.height, error)
                         : FrontEnd::CreateWindowed(o.width, o.height, error);
     if (!front_) {
         std::fprintf(stderr, "tessera: %s\n", error.c_str());
-        return 2;
+        return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
 
     UI::Install();
     ads::Install();
     content::RegisterAll();
-    if (!Engine::LoadSceneNow("Start")) return 2;
+    if (!Engine::LoadSceneNow("Start")) return Stop(2);
+    quit_ = false;
+    last_ = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
-    int status = 0;
-    if (!o.script.empty()) {
-        if (!RunScenario(scenario, *this, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            status = 1;
-        }
-    } else {
-        status = RunInteractive();
-    }
+int GameApp::Stop(int status) {
     Engine::Reset();
     front_.reset();
     Log::CloseFile();
     return status;
+}
+
+int GameApp::Run(const Options& o) {
+    if (std::optional<int> failed = Start(o)) return *failed;
+    int status = 0;
+    if (scenario_) {
+        std::string error;
+        if (!RunScenario(*scenario_, *this, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = 1;
+        }
+    } else {
+        while (Frame()) {
+        }
+    }
+    return Stop(status);
 }
 
 } // namespace tess

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,12 +10,27 @@
 
 namespace tess {
 
-// The program around the game: front end, frame loop, scenario runner.
+// The program around the game: front end, frame loop, scenario runner. Its run comes in three
+// pieces so that a front end which owns the loop (a browser's animation frame) can call one frame
+// at a time: Start, then Frame until it says stop, then Stop.
 class GameApp : public ScenarioHost {
   public:
-    // Returns the exit status: 0 done, 1 a scenario line failed, 2 bad options or no display.
+    // The whole run on the desktop: Start, the scenario or the frame loop, Stop. Returns the exit
+    // status: 0 done, 1 a scenario line failed, 2 bad options or no display.
     int Run(const Options& options);
 
+    // Applies the options, installs the services, opens the front end, registers the content and
+    // loads the first scene. nullopt when the game is ready for frames; otherwise the exit status,
+    // with everything already closed again.
+    std::optional<int> Start(const Options& options);
+    // One frame of play: the frame time (real unless fixed), the front end's events, the frame,
+    // the screen presented. An exception escaping it is logged and play goes on. false once the
+    // player closed the game.
+    bool Frame();
+    // Drops the scenes, closes the front end and the log. Returns the exit status to use.
+    int Stop(int status);
+
+    // The scenario's frame: always the fixed frame time.
     void RunFrame() override;
     bool Screenshot(const std::string& path) override;
     void SetScreen(int width, int height, std::optional<float> dpi) override;
@@ -22,11 +38,12 @@ class GameApp : public ScenarioHost {
     bool LoadWindow(const std::string& name, std::string& error) override;
 
   private:
-    int RunInteractive();
     std::unique_ptr<FrontEnd> front_;
+    std::optional<Scenario> scenario_;
     float dt_ = 1.0f / 60.0f;
     bool fixedDt_ = true;
     bool quit_ = false;
+    std::chrono::steady_clock::time_point last_;
     struct PendingScreen {
         int w, h;
         std::optional<float> dpi;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Texture.h"
 #include "util/TextureScale.h"
 
@@ -84,7 +87,7 @@ TEST_F(TextureScaleTest, BilinearToTheSameSizeShiftsSamplesWithoutClamping) {
     }
     EXPECT_LT(Color::FromArgb(t.GetPixel(5, 1)).r, 0.9f) << "the last column falls short";
 
-    // Rows blend alike, and a one-pixel source blends with itself instead of reading past it.
+    // Rows blend alike; a one-pixel-wide source gives its neighbour column no weight.
     Texture line(1, 3);
     line.SetPixel(0, 0, 0xff000000);
     line.SetPixel(0, 2, 0xffffffff);
@@ -94,19 +97,100 @@ TEST_F(TextureScaleTest, BilinearToTheSameSizeShiftsSamplesWithoutClamping) {
     EXPECT_EQ(line.GetPixel(0, 1), 0xff808080u);
 }
 
-TEST_F(TextureScaleTest, LargeTexturePicksExactPixelsWithinTheArray) {
-    // Past 2^24 pixels single-precision index sums round to neighbouring pixels, and on the last
-    // row of this size to pixels past the end.
+// The scaler's arithmetic written out plainly: single-precision ratios and sums, each source
+// index clamped into the array.
+size_t Clamp(int64_t i, size_t n) {
+    return size_t(std::clamp<int64_t>(i, 0, int64_t(n) - 1));
+}
+
+std::vector<uint32_t> PointByHand(const std::vector<uint32_t>& src, int w, int h, int w2, int h2) {
+    const float rx = float(w) / float(w2), ry = float(h) / float(h2);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h2; ++y) {
+        const float r = float(int64_t(ry * float(y)) * w);
+        for (int x = 0; x < w2; ++x)
+            out.push_back(src[Clamp(int64_t(r + rx * float(x)), src.size())]);
+    }
+    return out;
+}
+
+std::vector<uint32_t> BilinearByHand(const std::vector<uint32_t>& src, int w, int h, int w2,
+                                     int h2) {
+    const float rx = 1.0f / (float(w2) / float(w - 1)), ry = 1.0f / (float(h2) / float(h - 1));
+    auto at = [&](int64_t i) { return Color::FromArgb(src[Clamp(i, src.size())]); };
+    auto lerp = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
+    };
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h2; ++y) {
+        const int64_t yf = int64_t(std::floor(float(y) * ry));
+        for (int x = 0; x < w2; ++x) {
+            const int64_t xf = int64_t(std::floor(float(x) * rx));
+            const float xl = float(x) * rx - float(xf);
+            const Color top = lerp(at(yf * w + xf), at(yf * w + xf + 1), xl);
+            const Color bottom = lerp(at((yf + 1) * w + xf), at((yf + 1) * w + xf + 1), xl);
+            out.push_back(lerp(top, bottom, float(y) * ry - float(yf)).ToArgb());
+        }
+    }
+    return out;
+}
+
+// Source rows and columns picked separately in integers: what the sums above are not.
+std::vector<uint32_t> PointByRowAndColumn(const std::vector<uint32_t>& src, int w, int h, int w2,
+                                          int h2) {
+    const float rx = float(w) / float(w2), ry = float(h) / float(h2);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h2; ++y)
+        for (int x = 0; x < w2; ++x)
+            out.push_back(src[size_t(ry * float(y)) * size_t(w) + size_t(rx * float(x))]);
+    return out;
+}
+
+TEST_F(TextureScaleTest, ResultsFollowSinglePrecisionSumsOnATableOfSizes) {
+    struct Case {
+        int w, h, w2, h2, processors;
+        bool sumsMatter; // the float sums pick other pixels than rows and columns would
+    };
+    const Case cases[] = {
+        {640, 480, 333, 250, 4, true}, {1024, 1024, 1000, 1000, 15, true}, {7, 5, 3, 9, 2, false},
+        {5, 3, 12, 7, 3, false},       {300, 200, 300, 200, 1, false},     {2, 2, 5, 5, 8, false},
+    };
+    for (const Case& c : cases) {
+        TextureScale::processorCountOverride = c.processors;
+        std::vector<uint32_t> src(size_t(c.w) * size_t(c.h));
+        // Point: every pixel numbered. Bilinear: scrambled channels, so every blend shows.
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = 0xff000000u | uint32_t(i);
+        Texture p(c.w, c.h, src);
+        TextureScale::Point(p, c.w2, c.h2);
+        const std::vector<uint32_t> point = PointByHand(src, c.w, c.h, c.w2, c.h2);
+        EXPECT_EQ(p.Pixels(), point) << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
+        EXPECT_EQ(point != PointByRowAndColumn(src, c.w, c.h, c.w2, c.h2), c.sumsMatter)
+            << c.w << "x" << c.h;
+
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = uint32_t(i * 2654435761u);
+        Texture b(c.w, c.h, src);
+        TextureScale::Bilinear(b, c.w2, c.h2);
+        EXPECT_EQ(b.Pixels(), BilinearByHand(src, c.w, c.h, c.w2, c.h2))
+            << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
+    }
+}
+
+TEST_F(TextureScaleTest, LargeTextureStaysWithinTheArray) {
+    // Past 2^24 pixels the single-precision sums round to neighbouring pixels, and on the last
+    // row of this size one lands past the end: it takes the last pixel instead.
     const int w = 4097, h = 4100;
-    Texture t(w, h);
-    for (size_t i = 0; i < t.Pixels().size(); ++i)
-        t.Pixels()[i] = uint32_t(i);
+    std::vector<uint32_t> src(size_t(w) * size_t(h));
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = uint32_t(i);
+    const std::vector<uint32_t> want = PointByHand(src, w, h, w, h);
+    Texture t(w, h, std::move(src));
     TextureScale::Point(t, w, h);
     ASSERT_EQ(t.width(), w);
-    size_t wrong = 0;
-    for (size_t i = 0; i < t.Pixels().size(); ++i)
-        wrong += t.Pixels()[i] != uint32_t(i);
-    EXPECT_EQ(wrong, 0u);
+    EXPECT_TRUE(t.Pixels() == want);
+    EXPECT_EQ(t.Pixels().back(), uint32_t(size_t(w) * size_t(h) - 1));
 }
 
 TEST_F(TextureScaleTest, SizeBelowOneIsRefusedAndLeavesTheTexture) {

@@ -47,7 +47,6 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
         ratioY = static_cast<float>(tex.height()) / static_cast<float>(newHeight);
     }
     w = tex.width();
-    h_ = tex.height();
     w2 = newWidth;
     const int32_t slices = std::min(ProcessorCount(), newHeight);
     {
@@ -104,20 +103,26 @@ void TextureScale::FinishSlice() {
     ++finishCount;
 }
 
-// Source indices are formed in integers: a float sum of row start and column loses whole pixels
-// once a texture passes 2^24 pixels, picking neighbours and, on the last row, reading past the end.
+namespace {
+
+// A source index kept inside the array: the single-precision sums below can land on the pixel
+// past the last one once a texture passes 2^24 pixels.
+size_t Clamped(int64_t index, int64_t count) {
+    return static_cast<size_t>(std::clamp<int64_t>(index, 0, count - 1));
+}
+
+} // namespace
+
 void TextureScale::PointScale(void* obj) {
     const ThreadData& data = *static_cast<const ThreadData*>(obj);
-    const size_t lastRow = static_cast<size_t>(std::max(h_ - 1, 0));
-    const size_t lastCol = static_cast<size_t>(std::max(w - 1, 0));
+    const int64_t count = static_cast<int64_t>(texColors.size());
     for (int32_t y = data.start; y < data.end; ++y) {
-        const size_t row = std::min(static_cast<size_t>(ratioY * static_cast<float>(y)), lastRow);
-        const size_t r = row * static_cast<size_t>(w);
+        const int64_t r = static_cast<int64_t>(ratioY * static_cast<float>(y)) * w;
+        const float rf = static_cast<float>(r);
         Color* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
         for (int32_t x = 0; x < w2; ++x) {
-            const size_t col =
-                std::min(static_cast<size_t>(ratioX * static_cast<float>(x)), lastCol);
-            out[x] = texColors[r + col];
+            const float sum = rf + ratioX * static_cast<float>(x);
+            out[x] = texColors[Clamped(static_cast<int64_t>(sum), count)];
         }
     }
     FinishSlice();
@@ -125,23 +130,24 @@ void TextureScale::PointScale(void* obj) {
 
 void TextureScale::BilinearScale(void* obj) {
     const ThreadData& data = *static_cast<const ThreadData*>(obj);
-    // A one-pixel-wide or -high source has no neighbour to blend with: it blends with itself.
-    const int32_t maxX = std::max(w - 1, 0), maxY = std::max(h_ - 1, 0);
+    const int64_t count = static_cast<int64_t>(texColors.size());
     for (int32_t y = data.start; y < data.end; ++y) {
         const float fy = static_cast<float>(y) * ratioY;
-        const int32_t yFloor = std::clamp(static_cast<int32_t>(std::floor(fy)), 0, maxY);
-        const size_t y1 = static_cast<size_t>(yFloor) * static_cast<size_t>(w);
-        const size_t y2 = static_cast<size_t>(std::min(yFloor + 1, maxY)) * static_cast<size_t>(w);
-        const float yLerp = fy - static_cast<float>(yFloor);
+        const float yFloor = std::floor(fy);
+        const int64_t y1 = static_cast<int64_t>(yFloor) * w;
+        const int64_t y2 = (static_cast<int64_t>(yFloor) + 1) * w;
+        const float yLerp = fy - yFloor;
         Color* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
         for (int32_t x = 0; x < w2; ++x) {
             const float fx = static_cast<float>(x) * ratioX;
-            const int32_t xFloor = std::clamp(static_cast<int32_t>(std::floor(fx)), 0, maxX);
-            const size_t x1 = static_cast<size_t>(xFloor);
-            const size_t x2 = static_cast<size_t>(std::min(xFloor + 1, maxX));
-            const float xLerp = fx - static_cast<float>(xFloor);
-            const Color top = ColorLerpUnclamped(texColors[y1 + x1], texColors[y1 + x2], xLerp);
-            const Color bottom = ColorLerpUnclamped(texColors[y2 + x1], texColors[y2 + x2], xLerp);
+            const float xFloorF = std::floor(fx);
+            const int64_t xFloor = static_cast<int64_t>(xFloorF);
+            const float xLerp = fx - xFloorF;
+            const Color top = ColorLerpUnclamped(texColors[Clamped(y1 + xFloor, count)],
+                                                 texColors[Clamped(y1 + xFloor + 1, count)], xLerp);
+            const Color bottom =
+                ColorLerpUnclamped(texColors[Clamped(y2 + xFloor, count)],
+                                   texColors[Clamped(y2 + xFloor + 1, count)], xLerp);
             out[x] = ColorLerpUnclamped(top, bottom, yLerp);
         }
     }

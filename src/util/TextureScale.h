@@ -64,8 +64,6 @@ class TextureScale {
     static inline std::unique_ptr<Color, Release> newStorage_;
     // Made on first use and kept for the life of the process.
     static inline std::unique_ptr<std::mutex> mutex;
-    // Source height, so that no slice reads past the last row.
-    static inline int32_t h_ = 0;
     static inline std::vector<Slice> lastSlices_;
 };
 
