@@ -49,6 +49,10 @@ class ScenarioHost {
     virtual bool LoadWindow(const std::string& name, std::string& error) = 0;
 };
 
+class Solvable;
+// The board in play that the solver can drive, or nullptr.
+Solvable* FindSolvableBoard();
+
 // Runs every line. On a failing line returns false with "FILE:LINE: message".
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 

@@ -23,7 +23,7 @@ log() { echo "web_deps: $*" >&2; }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 packages=(emscripten cmake make python3 dpkg-dev nlohmann-json3-dev)
-[ $browser -eq 1 ] && packages+=(chromium)
+[ $browser -eq 1 ] && packages+=(chromium python3-websocket)
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 updated=0

@@ -11,15 +11,17 @@
 namespace tess {
 namespace {
 
+// clang-format off
+EM_JS(void, ShowNotice, (const char* text), {
+    if (Module["tesseraNotice"]) Module["tesseraNotice"](UTF8ToString(text));
+});
+// clang-format on
+
 // One line in the console (the engine log) and the same words over the canvas, where the player
 // sees them; an empty text takes the words away.
 void Notice(const std::string& text) {
     if (!text.empty()) Log::Write(text);
-    // clang-format off
-    EM_ASM({
-        if (Module["tesseraNotice"]) Module["tesseraNotice"](UTF8ToString($0));
-    }, text.c_str());
-    // clang-format on
+    ShowNotice(text.c_str());
 }
 
 } // namespace
@@ -45,8 +47,7 @@ std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
         const std::string why = SDL_GetError();
         fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE);
         if (fe->renderer_)
-            Notice("WebGL is not available (" + why +
-                   "); the game draws without it, more slowly");
+            Notice("WebGL is not available (" + why + "); the game draws without it, more slowly");
     }
     if (!fe->renderer_) {
         error = std::string("No renderer for the canvas: ") + SDL_GetError();
@@ -96,7 +97,8 @@ void WebFrontEnd::LetGo() {
 void WebFrontEnd::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN)
             LetGo();
         break;
     // Mouse coordinates come in CSS pixels; the screen is in device pixels.
