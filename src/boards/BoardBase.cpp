@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Screen.h"
 #include "platform/Ui.h"
 
 namespace tess {
@@ -113,6 +114,21 @@ void BoardBase::Finish() {
 Task BoardBase::GameOver() {
     co_await Wait(0.5f);
     EventDispatcher::SendEvent(EventName::GameOver, Args{});
+}
+
+std::optional<SolveMove> BoardBase::StepAside() const {
+    if (!UI::IsPointerOverControl() || Holding()) return std::nullopt;
+    const float w = float(Screen::width), h = float(Screen::height);
+    const Vec3 pointer = Input::mousePosition();
+    for (const Vec2 f : {Vec2(0.5f, 0.5f), Vec2(0.02f, 0.5f), Vec2(0.98f, 0.5f), Vec2(0.5f, 0.25f),
+                         Vec2(0.25f, 0.5f), Vec2(0.75f, 0.5f), Vec2(0.5f, 0.75f)}) {
+        const Vec3 p(f.x * w, f.y * h, 0);
+        Input::SetPointer(p.x, p.y);
+        const bool free = !UI::IsPointerOverControl() && !GroupUnder(p);
+        Input::SetPointer(pointer.x, pointer.y);
+        if (free) return SolveMove{p, p};
+    }
+    return std::nullopt;
 }
 
 void BoardBase::Notify(EventName name, CellGroup& g) {

@@ -111,6 +111,10 @@ class BoardBase : public Component, public Solvable {
     void SortgroupsDown();
     // The board is finished: the whole picture shows and GameOver follows half a second later.
     void Finish();
+    // For the solvers: while the pointer rests over a control with nothing in hand the board
+    // stands still (no glide runs), so the first move is a tap on a free spot of the screen,
+    // where no control and none of the board's pieces lie.
+    std::optional<SolveMove> StepAside() const;
     // Sends a play notice about g.
     static void Notify(EventName name, CellGroup& g);
 

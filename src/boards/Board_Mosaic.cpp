@@ -122,6 +122,7 @@ struct TileSlots {
 } // namespace
 
 std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
+    if (auto aside = StepAside()) return aside;
     const Camera* cam = Camera::main();
     if (gameover || !texPuzzle || moveFree || moveMouse || !cam || !(UIRoot::size > 0))
         return std::nullopt;

@@ -91,6 +91,7 @@ void Board_PuzzleLogic::Restored() {
 }
 
 std::optional<SolveMove> Board_PuzzleLogic::NextSolveMove() {
+    if (auto aside = StepAside()) return aside;
     const Camera* cam = Camera::main();
     if (gameover || !nextGroup || !cam || !(UIRoot::size > 0)) return std::nullopt;
     Object* node = nextGroup->object();
