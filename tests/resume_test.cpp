@@ -140,7 +140,7 @@ class Planner {
         for (int k = int(g_.size()) - 1; k >= 0; --k) {
             const Group& g = g_[size_t(k)];
             if (g.setted || g.pieces.size() != 1 || !Pickable(k)) continue;
-            const Piece& p = g.pieces.front();
+            const Piece p = g.pieces.front();
             if (!Drag(g, p.rightX, p.rightY)) continue;
             Raise(k);
             Group& placed = g_.back();
@@ -158,7 +158,7 @@ class Planner {
         for (int k = int(g_.size()) - 1; k >= 0; --k) {
             const Group& g = g_[size_t(k)];
             if (g.setted || g.pieces.size() != 1 || !Pickable(k)) continue;
-            const Piece& s = g.pieces.front();
+            const Piece s = g.pieces.front();
             for (size_t q = 0; q < g_.size(); ++q) {
                 const Group& h = g_[q];
                 if (int(q) == k || h.setted || h.pieces.size() != 1) continue;
@@ -170,9 +170,9 @@ class Planner {
                 if (std::hypot(tx - s.rightX, ty - s.rightY) < cell_ / 2) continue; // a snap
                 if (!Drag(g, tx, ty)) continue;
                 Raise(k);
-                Group& joined = g_[q];
-                Piece moved = s;
-                joined.pieces.push_back(moved);
+                Group& joined = g_[q > size_t(k) ? q - 1 : q]; // the keys above k moved down
+
+                joined.pieces.push_back(s);
                 g_.back().pieces.clear();
                 g_.back().setted = true;
                 return true;
