@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +66,13 @@ bool GameApp::Screenshot(const std::string& path) {
     DrawList list;
     Renderer::BuildScreen(list);
     return front_->Screenshot(list, path);
+}
+
+void GameApp::DrawScreen() {
+    if (!front_) return;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    front_->Draw(list);
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {

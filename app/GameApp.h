@@ -33,6 +33,8 @@ class GameApp : public ScenarioHost {
     // The scenario's frame: always the fixed frame time.
     void RunFrame() override;
     bool Screenshot(const std::string& path) override;
+    // Draws the screen as a screenshot would, without showing or saving it (benchmarks).
+    void DrawScreen();
     void SetScreen(int width, int height, std::optional<float> dpi) override;
     float FrameTime() const override { return dt_; }
     bool LoadWindow(const std::string& name, std::string& error) override;
