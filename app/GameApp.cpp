@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "ExceptionText.h"
+#include "ScenarioFile.h"
 #include "content/Registry.h"
 #include "platform/AdSdk.h"
 #include "platform/Assets.h"
@@ -19,6 +19,7 @@
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
+#include "util/FPS.h"
 
 namespace tess {
 
@@ -91,10 +92,8 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
-    } catch (const std::exception& e) {
-        Log::Write(std::string("Exception in the frame: ") + e.what());
     } catch (...) {
-        Log::Write("Exception in the frame");
+        Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
     return !quit_;
 }
@@ -106,15 +105,12 @@ std::optional<int> GameApp::Start(const Options& o) {
     }
     scenario_.reset();
     if (!o.script.empty()) {
-        std::ifstream f(o.script);
-        if (!f) {
-            std::fprintf(stderr, "tessera: cannot open the scenario '%s'\n", o.script.c_str());
-            return Stop(1);
+        std::string text, error;
+        if (!ReadScenarioFile(o.script, text, error)) {
+            std::fprintf(stderr, "tessera: %s\n", error.c_str());
+            return Stop(2);
         }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string error;
-        scenario_ = ParseScenario(ss.str(), o.script, error);
+        scenario_ = ParseScenario(text, o.script, error);
         if (!scenario_) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return Stop(1);
@@ -142,6 +138,7 @@ std::optional<int> GameApp::Start(const Options& o) {
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
 
+    FPS::shown = o.fps;
     UI::Install();
     ads::Install();
     content::RegisterAll();
@@ -154,7 +151,8 @@ std::optional<int> GameApp::Start(const Options& o) {
 int GameApp::Stop(int status) {
     Engine::Reset();
     front_.reset();
-    Log::CloseFile();
+    // A log that was asked for and not written is a failed option, not a success.
+    if (!Log::CloseFile() && status == 0) status = 2;
     return status;
 }
 

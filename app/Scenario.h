@@ -18,20 +18,24 @@ enum class Cmd {
     Load,
     Solve,
     Dump,
-    Screenshot
+    Screenshot,
+    Key
 };
 
 struct ScenarioLine {
     Cmd cmd;
     int line = 0;
     std::vector<double> nums; // numeric arguments in order
-    std::string text;         // NAME or FILE
+    std::string text;         // NAME, FILE or a key name
 };
 
 struct Scenario {
     std::string file;
     std::vector<ScenarioLine> lines;
 };
+
+// The command's word in the language ("load").
+const char* CommandName(Cmd cmd);
 
 // Parses a whole scenario. On the first bad line returns nullopt with "FILE:LINE: message".
 std::optional<Scenario> ParseScenario(const std::string& source, const std::string& file,
@@ -49,7 +53,8 @@ class ScenarioHost {
     virtual bool LoadWindow(const std::string& name, std::string& error) = 0;
 };
 
-// Runs every line. On a failing line returns false with "FILE:LINE: message".
+// Runs every line. On a failing line returns false with "FILE:LINE: message"; an exception escaping
+// a line (any kind) fails that line too.
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 
 } // namespace tess

@@ -1,9 +1,11 @@
 #include <cmath>
 
+#include "ExceptionText.h"
 #include "Scenario.h"
 #include "SceneDump.h"
 #include "boards/Solvable.h"
 #include "platform/Engine.h"
+#include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -19,7 +21,14 @@ class Runner {
     bool Run(std::string& error) {
         for (const ScenarioLine& l : s_.lines) {
             std::string why;
-            if (!Line(l, why)) {
+            bool ok = false;
+            try {
+                ok = Line(l, why);
+            } catch (...) {
+                why = std::string(CommandName(l.cmd)) + ": " +
+                      ExceptionText(std::current_exception());
+            }
+            if (!ok) {
                 error = s_.file + ":" + std::to_string(l.line) + ": " + why;
                 return false;
             }
@@ -191,6 +200,17 @@ class Runner {
             return Solve(n.empty() ? 600.0 : n[0], why);
         case Cmd::Dump:
             return WriteSceneDump(l.text, why);
+        case Cmd::Key: {
+            const std::optional<Key> key = KeyFromName(l.text);
+            if (!key) {
+                why =
+                    "key: unknown key name '" + l.text + "' (SDL's names: Escape, AC Back, F3 ...)";
+                return false;
+            }
+            Input::PressKey(*key);
+            Frame();
+            return true;
+        }
         case Cmd::Screenshot:
             if (!host_.Screenshot(l.text)) {
                 why = "cannot write the screenshot '" + l.text + "'";

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "Options.h"
 #include "Scenario.h"
+#include "platform/Input.h"
 
 using namespace tess;
 
@@ -14,15 +19,17 @@ TEST(ScenarioParse, AcceptsEveryCommandAndComments) {
                       "click Btn_Play\nclick UIRoot/Win_MainMenu/Btn_Jigsaw\n"
                       "screen 1080 1920 420\nscreen 640 480\n"
                       "load 7\nsolve\nsolve 30\n"
-                      "dump out.json\nscreenshot shot one.png\n\n";
+                      "dump out.json\nscreenshot shot one.png\nkey AC Back\n\n";
     std::string error;
     auto s = ParseScenario(src, "f.txt", error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->lines.size(), 17u);
+    ASSERT_EQ(s->lines.size(), 18u);
     EXPECT_EQ(s->lines[0].line, 2);
     EXPECT_EQ(s->lines[7].nums, (std::vector<double>{1, 2, 3, 4, 7}));
     EXPECT_EQ(s->lines[9].text, "UIRoot/Win_MainMenu/Btn_Jigsaw");
     EXPECT_EQ(s->lines[16].text, "shot one.png");
+    EXPECT_EQ(s->lines[17].cmd, Cmd::Key);
+    EXPECT_EQ(s->lines[17].text, "AC Back");
 }
 
 TEST(ScenarioParse, RejectsBadLinesNamingFileAndLine) {
@@ -42,6 +49,7 @@ TEST(ScenarioParse, RejectsBadLinesNamingFileAndLine) {
         {"solve -3", "f.txt:2: solve needs seconds above 0, at most 1000000"},
         {"wait nan", "f.txt:2: 'nan' is not a number: wait S"},
         {"dump", "f.txt:2: missing argument: dump FILE"},
+        {"key", "f.txt:2: missing argument: key NAME"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -80,5 +88,84 @@ TEST(Options, ParsesTheContractAndRejectsBadOptions) {
         error.clear();
         EXPECT_FALSE(ParseOptions(c.args, error));
         EXPECT_EQ(error, c.message);
+    }
+}
+
+namespace {
+// Notes which of the game's keys were down in each frame it runs.
+class KeyHost : public ScenarioHost {
+  public:
+    std::vector<std::vector<Key>> frames;
+    void RunFrame() override {
+        std::vector<Key> down;
+        for (Key k : {Key::Other, Key::Escape, Key::Back, Key::F3})
+            if (Input::GetKeyDown(k)) down.push_back(k);
+        frames.push_back(down);
+        Input::EndFrame();
+    }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60.0f; }
+    bool LoadWindow(const std::string&, std::string&) override { return true; }
+};
+} // namespace
+
+TEST(ScenarioRun, KeysArriveByTheirNamesForOneFrameAndUnknownNamesFailTheirLine) {
+    std::string error;
+    auto s =
+        ParseScenario("key Escape\nframes 1\nkey AC Back\nkey F3\nkey Space\n", "k.txt", error);
+    ASSERT_TRUE(s) << error;
+    KeyHost host;
+    ASSERT_TRUE(RunScenario(*s, host, error)) << error;
+    using K = std::vector<Key>;
+    EXPECT_EQ(host.frames,
+              (std::vector<K>{{Key::Escape}, {}, {Key::Back}, {Key::F3}, {Key::Other}}));
+
+    s = ParseScenario("frames 1\nkey Nonsense Key\nframes 1\n", "k.txt", error);
+    ASSERT_TRUE(s) << error;
+    KeyHost failing;
+    EXPECT_FALSE(RunScenario(*s, failing, error));
+    EXPECT_EQ(error.rfind("k.txt:2: key: unknown key name 'Nonsense Key'", 0), 0u) << error;
+    EXPECT_EQ(failing.frames.size(), 1u) << "nothing runs for the failed line";
+}
+
+namespace {
+
+// A program around the runner whose window loading fails the way the test asks.
+struct ThrowingHost : ScenarioHost {
+    std::function<void()> fail;
+    int frames = 0;
+    void RunFrame() override { ++frames; }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60; }
+    bool LoadWindow(const std::string&, std::string&) override {
+        fail();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ScenarioRun, AnExceptionEscapingALineFailsThatLineAndStopsThere) {
+    struct Case {
+        const char* kind;
+        std::function<void()> fail;
+        const char* message;
+    } cases[] = {
+        {"std::exception", [] { throw std::runtime_error("no window root"); },
+         "f.txt:2: load: no window root"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "f.txt:2: load: std::bad_alloc"},
+        {"not a std::exception", [] { throw 42; }, "f.txt:2: load: an exception of unknown kind"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto s = ParseScenario("frames 1\nload Win_MainMenu\nframes 5\n", "f.txt", error);
+        ASSERT_TRUE(s) << error;
+        ThrowingHost host;
+        host.fail = c.fail;
+        EXPECT_FALSE(RunScenario(*s, host, error)) << c.kind;
+        EXPECT_EQ(error, c.message) << c.kind;
+        EXPECT_EQ(host.frames, 1) << c.kind;
     }
 }

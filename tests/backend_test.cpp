@@ -359,6 +359,27 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
         EXPECT_EQ(Input::GetMouseButtonUp(0), s.up);
     }
 
+    // Keys: the game's own keys by SDL's names, any other key as Other, held repeats ignored.
+    struct KeyStep {
+        const char* name;
+        bool repeat;
+        Key expect;
+        bool down;
+    } keys[] = {{"Escape", false, Key::Escape, true},
+                {"AC Back", false, Key::Back, true},
+                {"F3", false, Key::F3, true},
+                {"F3", true, Key::F3, false},
+                {"A", false, Key::Other, true}};
+    for (const KeyStep& k : keys) {
+        SCOPED_TRACE(k.name);
+        Input::EndFrame();
+        SyntheticEvents::KeyDown(k.name, k.repeat);
+        ASSERT_TRUE(fe->PumpEvents());
+        EXPECT_EQ(Input::GetKeyDown(k.expect), k.down);
+    }
+    Input::EndFrame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "a key counts in its own frame only";
+
     SyntheticEvents::WindowSizeChanged(640, 360);
     ASSERT_TRUE(fe->PumpEvents());
     EXPECT_EQ(Screen::width, 640);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "util/FPS.h"
@@ -61,3 +62,28 @@ TEST_F(FPSTest, ExactlyOneSecondDoesNotEndTheInterval) {
 }
 
 } // namespace
+
+TEST_F(FPSTest, TheLabelShowsOnlyWhenAskedForAndF3TogglesIt) {
+    struct Step {
+        bool press;
+        bool shownAfter;
+    } steps[] = {{false, false}, {true, true}, {false, true}, {true, false}};
+    FPS::shown = false;
+    for (const Step& s : steps) {
+        if (s.press) Input::PressKey(Key::F3);
+        Engine::Frame(1 / 60.0f);
+        Input::EndFrame();
+        EXPECT_EQ(label->enabled, s.shownAfter) << (s.press ? "F3" : "no key");
+    }
+    Input::PressKey(Key::Escape); // another key leaves it
+    Engine::Frame(1 / 60.0f);
+    Input::EndFrame();
+    EXPECT_FALSE(label->enabled);
+    for (int i = 0; i < 61; ++i)
+        Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(label->text, "FPS: 61\n1080x1920 (420)\nver 226r") << "it counts while hidden";
+    FPS::shown = true; // what --fps does before the first frame
+    Engine::Frame(1 / 60.0f);
+    EXPECT_TRUE(label->enabled);
+    FPS::shown = false;
+}

@@ -15,6 +15,7 @@ Object* BuildMainMenu();
 Object* BuildGameMenu();
 Object* BuildBoardOverlay();
 Object* BuildGameOver();
+Object* BuildPause();
 Object* BuildThumbnail();
 // A board template holding nothing but the marker, for a kind whose board is not authored.
 Object* BuildShellBoard();

@@ -1,11 +1,19 @@
 #include "content/Registry.h"
 
 #include "content/Authored.h"
+#include "flow/Content.h"
+#include "flow/Game.h"
 #include "platform/Engine.h"
+#include "ui/UIRoot.h"
 
 namespace tess::content {
 
 void RegisterAll() {
+    // The game-wide statics belong to the process: the dump lists them from the first frame,
+    // before any component that uses them exists.
+    Game::RegisterStatics();
+    Content::RegisterStatics();
+    UIRoot::RegisterStatics();
     RegisterWindowTemplates();
     RegisterBoardTemplates();
     RegisterScenes();
@@ -21,6 +29,7 @@ void RegisterWindowTemplates() {
     Engine::RegisterTemplate("Store/Win_GameMenu", BuildGameMenu);
     Engine::RegisterTemplate("Store/Win_Board", BuildBoardOverlay);
     Engine::RegisterTemplate("Store/Win_GameOver", BuildGameOver);
+    Engine::RegisterTemplate("Store/Win_Pause", BuildPause);
     Engine::RegisterTemplate("Store/UIImageItem", BuildThumbnail);
     Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/Input.h"
 #include "platform/Renderer.h"
 
 namespace tess {
@@ -31,6 +33,10 @@ class FrontEnd {
     virtual void Resize(int width, int height) = 0;
     virtual bool IsHeadless() const = 0;
 };
+
+// The key that the window system calls by this name ("Escape", "AC Back", "F3" ...); none for a
+// name it does not know.
+std::optional<Key> KeyFromName(const std::string& name);
 
 // Installs the backend's picture loader and text rasteriser (SDL2_image, SDL2_ttf).
 bool InstallBackendServices(std::string& error);

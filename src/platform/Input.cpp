@@ -5,7 +5,11 @@ namespace {
 struct PointerState {
     Vec3 pos;
     bool held = false, down = false, up = false;
+    uint32_t keysDown = 0; // one bit per Key, this frame only
 };
+uint32_t Bit(Key k) {
+    return 1u << static_cast<uint32_t>(k);
+}
 PointerState g;
 } // namespace
 
@@ -21,6 +25,12 @@ bool Input::GetMouseButtonUp(int b) {
 Vec3 Input::mousePosition() {
     return g.pos;
 }
+bool Input::GetKeyDown(Key k) {
+    return (g.keysDown & Bit(k)) != 0;
+}
+void Input::PressKey(Key k) {
+    g.keysDown |= Bit(k);
+}
 void Input::SetPointer(float x, float yUp) {
     g.pos = {x, yUp, 0};
 }
@@ -35,6 +45,7 @@ void Input::Release() {
 void Input::EndFrame() {
     g.down = false;
     g.up = false;
+    g.keysDown = 0;
 }
 void Input::Reset() {
     g = PointerState{};

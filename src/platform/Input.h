@@ -1,7 +1,13 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Math.h"
 
 namespace tess {
+
+// The keys the game answers to; the front end maps its own key codes onto these, and every other
+// key arrives as Other.
+enum class Key : int32_t { Other = 0, Escape, Back, F3 };
 
 // Pointer input for button 0; mouse and touch both drive it. Positions are screen pixels with the
 // origin at the bottom-left corner and y up (the scenario language and screenshots use top-left,
@@ -12,11 +18,13 @@ class Input {
     static bool GetMouseButton(int button);     // held
     static bool GetMouseButtonUp(int button);   // went up this frame
     static Vec3 mousePosition();
+    static bool GetKeyDown(Key key); // went down this frame
 
     // Front end side: events arrive between frames; EndFrame clears the per-frame edges.
     static void SetPointer(float x, float yUp);
     static void Press();
     static void Release();
+    static void PressKey(Key key);
     static void EndFrame();
     static void Reset();
 };

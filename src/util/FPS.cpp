@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 
@@ -21,9 +22,12 @@ void FPS::Start() {
     if (label) label->text = "0";
     counter = 0;
     timer = 0;
+    if (label) label->enabled = shown;
 }
 
 void FPS::Update() {
+    if (Input::GetKeyDown(Key::F3)) shown = !shown;
+    if (label) label->enabled = shown;
     counter += 1;
     timer += Time::deltaTime;
     if (timer > 1.0f) {

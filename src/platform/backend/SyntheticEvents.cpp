@@ -44,6 +44,16 @@ bool SyntheticEvents::Touch(Finger phase, int64_t fingerId, float x, float y) {
     return Push(e);
 }
 
+bool SyntheticEvents::KeyDown(const char* name, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = SDL_GetKeyFromName(name);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    return Push(e);
+}
+
 bool SyntheticEvents::WindowSizeChanged(int width, int height) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

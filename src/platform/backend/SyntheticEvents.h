@@ -12,6 +12,8 @@ class SyntheticEvents {
     static bool MouseButton(bool down, int x, int y, bool fromTouch = false);
     static bool MouseMotion(int x, int y, bool fromTouch = false);
     static bool Touch(Finger phase, int64_t fingerId, float x, float y);
+    // A key going down by SDL's name of it; repeat: the copies a held key sends.
+    static bool KeyDown(const char* name, bool repeat = false);
     static bool WindowSizeChanged(int width, int height);
     static bool Quit();
 };

@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "platform/backend/SdlKeys.h"
 
 namespace tess {
 
@@ -72,6 +73,10 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
             Screen::width = e.window.data1;
             Screen::height = e.window.data2;
         }
+        break;
+    case SDL_KEYDOWN:
+        // A held key repeats; the game acts on the press alone.
+        if (!e.key.repeat) Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
         break;
     // Touches also arrive as synthetic mouse events; the finger events below already count.
     case SDL_MOUSEMOTION:

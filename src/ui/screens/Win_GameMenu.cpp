@@ -8,6 +8,7 @@
 #include "platform/AdSdk.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
+#include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
 
 namespace tess {
@@ -21,6 +22,10 @@ void Win_GameMenu::Awake() {
 void Win_GameMenu::Start() {
     ads::MobileAds::Initialize([](const ads::InitializationStatus&) {});
     UIRoot::Show(object(), 0, {});
+}
+
+void Win_GameMenu::Update() {
+    if (WindowStack::BackPressed() && WindowStack::OnTop(object())) BackMainMenu();
 }
 
 void Win_GameMenu::SetData(const Args& args) {

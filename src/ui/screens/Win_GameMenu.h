@@ -19,6 +19,8 @@ class Win_GameMenu : public ComponentOf<Win_GameMenu> {
 
     void Awake() override;
     void Start() override;
+    // Esc and the back key act as its Back button while it is the window on top.
+    void Update() override;
 
     // args: [game kind].
     void SetData(const Args& args);

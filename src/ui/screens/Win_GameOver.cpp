@@ -1,12 +1,7 @@
 #include "ui/screens/Win_GameOver.h"
 
-#include <stdexcept>
-
-#include "events/EventDispatcher.h"
-#include "flow/Content.h"
-#include "flow/Game.h"
 #include "ui/UIRoot.h"
-#include "ui/WindowName.h"
+#include "ui/screens/LeaveGame.h"
 
 namespace tess {
 
@@ -15,24 +10,19 @@ void Win_GameOver::Start() {
 }
 
 void Win_GameOver::Replay() {
-    UIRoot::Close(object(), 0, {});
-    EventDispatcher::SendEvent(EventName::BoardStartGame, Args{Game::image});
+    LeaveGame::Replay(object());
 }
 
 void Win_GameOver::NextPic() {
-    UIRoot::Close(object(), 0, {});
-    if (!Content::currentGame) throw std::logic_error("Win_GameOver: no game kind chosen");
-    Game::image = Content::currentGame->GetNextPic(Game::image);
-    EventDispatcher::SendEvent(EventName::BoardStartGame, Args{Game::image});
+    LeaveGame::NextPic(object());
 }
 
 void Win_GameOver::BackGameMenu() {
-    EventDispatcher::SendEvent(EventName::GameSelect, Args{Game::gameID});
+    LeaveGame::BackGameMenu();
 }
 
 void Win_GameOver::BackMainMenu() {
-    UIRoot::CloseAll();
-    UIRoot::Load(WindowName::Win_MainMenu, nullptr);
+    LeaveGame::BackMainMenu();
 }
 
 bool Win_GameOver::OnMessage(std::string_view op, const Args*) {

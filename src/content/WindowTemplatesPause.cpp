@@ -1,0 +1,53 @@
+#include "content/Authored.h"
+#include "content/Palette.h"
+#include "content/WindowTemplatesKit.h"
+#include "ui/screens/Win_Pause.h"
+
+namespace tess::content {
+
+using namespace palette;
+
+// A dimmed screen that takes every touch (the board beneath stands still) with a small panel
+// in the middle of the room above the banner.
+Object* BuildPause() {
+    Object* root = Stretched("Win_Pause", nullptr);
+    Fill(root, {0, 0, 0, 0.55f});
+    WindowRoot(root);
+    root->AddComponent<Animator>();
+    auto* pause = root->AddComponent<Win_Pause>();
+    Object* body = Body(root);
+
+    const Vec2 size{220, 300};
+    Object* panel = Node("Panel", body, {0.5f, 0.5f}, {0, kBannerReserve / 2}, size);
+    Fill(panel, kPanelLight, kPanelRadius);
+    Fill(Node("Stripe", panel, {0.5f, 1}, {0, -10}, {56, 5}), kAccent, 2.5f, false);
+    Label* title = Text(Node("Title", panel, {0.5f, 1}, {0, -36}, {200, 34}), "Paused", kButtonSize,
+                        kText, true);
+    title->wrap = false;
+    pause->labelStats =
+        Text(Node("Stats", panel, {0.5f, 1}, {0, -62}, {200, 20}), "", kBodySize - 2, kTextMuted);
+    pause->labelStats->wrap = false;
+
+    const Vec2 button{180, 40};
+    struct Entry {
+        const char* name;
+        const char* caption;
+        const char* op;
+        Color color;
+    };
+    const Entry entries[] = {
+        {"Btn_Resume", "Resume", "Resume", kAccent},
+        {"Btn_Restart", "Restart", "Restart", kSecondary},
+        {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
+        {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
+    };
+    float y = -106;
+    for (const Entry& e : entries) {
+        Object* obj = Node(e.name, panel, {0.5f, 1}, {0, y}, button);
+        MakeButton(obj, e.caption, "Win_Pause", e.op, e.color, kButtonSize - 6);
+        y -= button.y + 8;
+    }
+    return root;
+}
+
+} // namespace tess::content

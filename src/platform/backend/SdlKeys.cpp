@@ -1,0 +1,25 @@
+#include "platform/backend/SdlKeys.h"
+
+namespace tess {
+
+Key SdlKeys::FromCode(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Back;
+    case SDLK_F3:
+        return Key::F3;
+    default:
+        return Key::Other;
+    }
+}
+
+std::optional<Key> SdlKeys::FromName(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN) return std::nullopt;
+    return FromCode(code);
+}
+
+} // namespace tess
