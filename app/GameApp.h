@@ -33,6 +33,8 @@ class GameApp : public ScenarioHost {
     // The scenario's frame: always the fixed frame time.
     void RunFrame() override;
     bool Screenshot(const std::string& path) override;
+    // Whether the last frame had nothing new to show (the loop then sleeps until input).
+    bool Idle() const { return front_ && front_->ShowedNothingNew(); }
     // Draws the screen as a screenshot would, without showing or saving it (benchmarks).
     void DrawScreen();
     void SetScreen(int width, int height, std::optional<float> dpi) override;
@@ -41,6 +43,7 @@ class GameApp : public ScenarioHost {
 
   private:
     std::unique_ptr<FrontEnd> front_;
+    DrawList screen_; // kept, so that a frame does not build its list in new storage
     std::optional<Scenario> scenario_;
     float dt_ = 1.0f / 60.0f;
     bool fixedDt_ = true;
