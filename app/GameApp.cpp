@@ -10,13 +10,16 @@
 #include "ScenarioFile.h"
 #include "content/Registry.h"
 #include "platform/AdSdk.h"
+#include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FileStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -81,6 +84,17 @@ bool GameApp::LoadWindow(const std::string& name, std::string& error) {
     return true;
 }
 
+void GameApp::Close() {
+    if (closed_) return;
+    closed_ = true;
+    Engine::Notify(AppNotice::Closing);
+}
+
+void GameApp::Quit() {
+    quit_ = true;
+    Close();
+}
+
 bool GameApp::Frame() {
     if (!fixedDt_) {
         auto now = std::chrono::steady_clock::now();
@@ -96,6 +110,7 @@ bool GameApp::Frame() {
     } catch (...) {
         Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
+    if (quit_) Close();
     return !quit_;
 }
 
@@ -126,6 +141,10 @@ std::optional<int> GameApp::Start(const Options& o) {
     Screen::width = o.width;
     Screen::height = o.height;
 
+    // Saves and settings live in the data folder, made when first written to.
+    if (!Assets::DataDir().empty())
+        Storage::Install(std::make_unique<FileStorage>(Assets::DataDir()));
+
     std::string error;
     if (!InstallBackendServices(error)) {
         std::fprintf(stderr, "tessera: %s\n", error.c_str());
@@ -145,12 +164,14 @@ std::optional<int> GameApp::Start(const Options& o) {
     content::RegisterAll();
     if (!Engine::LoadSceneNow("Start")) return Stop(2);
     quit_ = false;
+    closed_ = false;
     last_ = std::chrono::steady_clock::now();
     return std::nullopt;
 }
 
 int GameApp::Stop(int status) {
     Engine::Reset();
+    Storage::Install(nullptr);
     front_.reset();
     // A log that was asked for and not written is a failed option, not a success.
     if (!Log::CloseFile() && status == 0) status = 2;

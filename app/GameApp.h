@@ -40,14 +40,19 @@ class GameApp : public ScenarioHost {
     void SetScreen(int width, int height, std::optional<float> dpi) override;
     float FrameTime() const override { return dt_; }
     bool LoadWindow(const std::string& name, std::string& error) override;
+    void Quit() override;
 
   private:
+    // What closing the window does before the program ends: the game hears it (and keeps the
+    // game in play). Once only.
+    void Close();
     std::unique_ptr<FrontEnd> front_;
     DrawList screen_; // kept, so that a frame does not build its list in new storage
     std::optional<Scenario> scenario_;
     float dt_ = 1.0f / 60.0f;
     bool fixedDt_ = true;
     bool quit_ = false;
+    bool closed_ = false;
     std::chrono::steady_clock::time_point last_;
     struct PendingScreen {
         int w, h;

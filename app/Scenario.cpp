@@ -29,6 +29,7 @@ const CommandForm kCommands[] = {
     {"solve", Cmd::Solve, 0, 1, "solve [S]"},
     {"dump", Cmd::Dump, -1, -1, "dump FILE"},
     {"screenshot", Cmd::Screenshot, -1, -1, "screenshot FILE"},
+    {"quit", Cmd::Quit, 0, 0, "quit"},
     {"key", Cmd::Key, -1, -1, "key NAME"},
 };
 

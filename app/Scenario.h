@@ -19,6 +19,7 @@ enum class Cmd {
     Solve,
     Dump,
     Screenshot,
+    Quit,
     Key
 };
 
@@ -51,9 +52,11 @@ class ScenarioHost {
     virtual float FrameTime() const = 0;
     // The window manager's base load of a window under the window root.
     virtual bool LoadWindow(const std::string& name, std::string& error) = 0;
+    // The window is closed, with everything closing does (the game in play is kept).
+    virtual void Quit() {}
 };
 
-// Runs every line. On a failing line returns false with "FILE:LINE: message"; an exception escaping
+// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message"; an exception escaping
 // a line (any kind) fails that line too.
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 

@@ -32,6 +32,7 @@ class Runner {
                 error = s_.file + ":" + std::to_string(l.line) + ": " + why;
                 return false;
             }
+            if (l.cmd == Cmd::Quit) break; // the scenario ends with the window
         }
         return true;
     }
@@ -200,6 +201,9 @@ class Runner {
             return Solve(n.empty() ? 600.0 : n[0], why);
         case Cmd::Dump:
             return WriteSceneDump(l.text, why);
+        case Cmd::Quit:
+            host_.Quit();
+            return true;
         case Cmd::Key: {
             const std::optional<Key> key = KeyFromName(l.text);
             if (!key) {

@@ -131,6 +131,17 @@ TEST(ScenarioRun, KeysArriveByTheirNamesForOneFrameAndUnknownNamesFailTheirLine)
 
 namespace {
 
+class QuitHost : public ScenarioHost {
+  public:
+    int frames = 0, quits = 0;
+    void RunFrame() override { ++frames; }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60.0f; }
+    bool LoadWindow(const std::string&, std::string&) override { return true; }
+    void Quit() override { ++quits; }
+};
+
 // A program around the runner whose window loading fails the way the test asks.
 struct ThrowingHost : ScenarioHost {
     std::function<void()> fail;
@@ -146,6 +157,18 @@ struct ThrowingHost : ScenarioHost {
 };
 
 } // namespace
+
+TEST(ScenarioQuit, ClosesTheWindowOnceAndEndsTheScenarioThere) {
+    std::string error;
+    auto s = ParseScenario("frames 2\nquit\nframes 5\nload Nowhere\n", "q.txt", error);
+    ASSERT_TRUE(s) << error;
+    QuitHost host;
+    ASSERT_TRUE(RunScenario(*s, host, error)) << error;
+    EXPECT_EQ(host.quits, 1);
+    EXPECT_EQ(host.frames, 2) << "nothing after quit runs";
+    EXPECT_FALSE(ParseScenario("quit 3\n", "q.txt", error));
+    EXPECT_EQ(error, "q.txt:1: too many arguments: quit");
+}
 
 TEST(ScenarioRun, AnExceptionEscapingALineFailsThatLineAndStopsThere) {
     struct Case {
