@@ -30,6 +30,10 @@ class GameApp : public ScenarioHost {
     // Drops the scenes, closes the front end and the log. Returns the exit status to use.
     int Stop(int status);
 
+    // The scenario given by --script, once Start has read it (the browser plays it from its
+    // first animation frame, since its loop is not the app's).
+    const std::optional<Scenario>& LoadedScenario() const { return scenario_; }
+
     // The scenario's frame: always the fixed frame time.
     void RunFrame() override;
     bool Screenshot(const std::string& path) override;

@@ -56,8 +56,12 @@ class ScenarioHost {
     virtual void Quit() {}
 };
 
-// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message"; an exception escaping
-// a line (any kind) fails that line too.
+class Solvable;
+// The board in play that the solver can drive, or nullptr.
+Solvable* FindSolvableBoard();
+
+// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message"; an
+// exception escaping a line (any kind) fails that line too.
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 
 } // namespace tess

@@ -115,32 +115,14 @@ class Runner {
         return true;
     }
 
-    static Solvable* FindBoard() {
-        Solvable* board = nullptr;
-        std::function<void(Object*)> walk = [&](Object* o) {
-            if (board || !o->activeInHierarchy()) return;
-            for (auto& c : o->Components())
-                if (auto* s = dynamic_cast<Solvable*>(c.get())) {
-                    board = s;
-                    return;
-                }
-            for (size_t i = 0; i < o->ChildCount(); ++i)
-                walk(o->Child(i));
-        };
-        for (Scene* sc : Engine::Scenes())
-            for (size_t i = 0; i < sc->RootCount(); ++i)
-                walk(sc->Root(i));
-        return board;
-    }
-
     bool Solve(double limit, std::string& why) {
         double start = Time::time;
-        if (!FindBoard()) {
+        if (!FindSolvableBoard()) {
             why = "solve: there is no board to solve";
             return false;
         }
         while (Time::time - start <= limit) {
-            Solvable* board = FindBoard();
+            Solvable* board = FindSolvableBoard();
             if (!board) {
                 why = "solve: the board went away";
                 return false;
@@ -230,6 +212,24 @@ class Runner {
 };
 
 } // namespace
+
+Solvable* FindSolvableBoard() {
+    Solvable* board = nullptr;
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (board || !o->activeInHierarchy()) return;
+        for (auto& c : o->Components())
+            if (auto* s = dynamic_cast<Solvable*>(c.get())) {
+                board = s;
+                return;
+            }
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            walk(o->Child(i));
+    };
+    for (Scene* sc : Engine::Scenes())
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            walk(sc->Root(i));
+    return board;
+}
 
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error) {
     Runner r(s, host);

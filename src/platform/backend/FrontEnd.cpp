@@ -11,7 +11,11 @@
 #include "platform/backend/PictureLoader.h"
 #include "platform/backend/SdlKeys.h"
 #include "platform/backend/SdlTextRasterizer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/WebFrontEnd.h"
+#else
 #include "platform/backend/WindowFrontEnd.h"
+#endif
 
 namespace tess {
 namespace {
@@ -46,7 +50,14 @@ std::string FindFont(const std::string& file, std::string& problem) {
 } // namespace
 
 std::unique_ptr<FrontEnd> FrontEnd::CreateWindowed(int width, int height, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas, whose size the page's layout gives.
+    (void)width;
+    (void)height;
+    return WebFrontEnd::Create(error);
+#else
     return WindowFrontEnd::Create(width, height, error);
+#endif
 }
 
 std::unique_ptr<FrontEnd> FrontEnd::CreateHeadless(int width, int height, std::string& error) {
