@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -135,6 +136,7 @@ std::optional<int> GameApp::Start(const Options& o) {
         return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+    InstallSound(o.headless);
 
     FPS::shown = o.fps;
     UI::Install();
@@ -148,6 +150,7 @@ std::optional<int> GameApp::Start(const Options& o) {
 
 int GameApp::Stop(int status) {
     Engine::Reset();
+    Sound::Install(nullptr); // before the audio system it plays through
     front_.reset();
     Log::CloseFile();
     return status;
