@@ -5,19 +5,22 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "ExceptionText.h"
+#include "ScenarioFile.h"
 #include "content/Registry.h"
 #include "platform/AdSdk.h"
+#include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FileStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
+#include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -76,6 +79,17 @@ bool GameApp::LoadWindow(const std::string& name, std::string& error) {
     return true;
 }
 
+void GameApp::Close() {
+    if (closed_) return;
+    closed_ = true;
+    Engine::Notify(AppNotice::Closing);
+}
+
+void GameApp::Quit() {
+    quit_ = true;
+    Close();
+}
+
 bool GameApp::Frame() {
     if (!fixedDt_) {
         auto now = std::chrono::steady_clock::now();
@@ -86,11 +100,10 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
-    } catch (const std::exception& e) {
-        Log::Write(std::string("Exception in the frame: ") + e.what());
     } catch (...) {
-        Log::Write("Exception in the frame");
+        Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
+    if (quit_) Close();
     return !quit_;
 }
 
@@ -101,15 +114,12 @@ std::optional<int> GameApp::Start(const Options& o) {
     }
     scenario_.reset();
     if (!o.script.empty()) {
-        std::ifstream f(o.script);
-        if (!f) {
-            std::fprintf(stderr, "tessera: cannot open the scenario '%s'\n", o.script.c_str());
-            return Stop(1);
+        std::string text, error;
+        if (!ReadScenarioFile(o.script, text, error)) {
+            std::fprintf(stderr, "tessera: %s\n", error.c_str());
+            return Stop(2);
         }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string error;
-        scenario_ = ParseScenario(ss.str(), o.script, error);
+        scenario_ = ParseScenario(text, o.script, error);
         if (!scenario_) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return Stop(1);
@@ -123,6 +133,10 @@ std::optional<int> GameApp::Start(const Options& o) {
     dt_ = o.dt.value_or(1.0f / 60.0f);
     Screen::width = o.width;
     Screen::height = o.height;
+
+    // Saves and settings live in the data folder, made when first written to.
+    if (!Assets::DataDir().empty())
+        Storage::Install(std::make_unique<FileStorage>(Assets::DataDir()));
 
     std::string error;
     if (!InstallBackendServices(error)) {
@@ -144,6 +158,7 @@ std::optional<int> GameApp::Start(const Options& o) {
     content::RegisterAll();
     if (!Engine::LoadSceneNow("Start")) return Stop(2);
     quit_ = false;
+    closed_ = false;
     last_ = std::chrono::steady_clock::now();
     return std::nullopt;
 }
@@ -151,8 +166,10 @@ std::optional<int> GameApp::Start(const Options& o) {
 int GameApp::Stop(int status) {
     Engine::Reset();
     Sound::Install(nullptr); // before the audio system it plays through
+    Storage::Install(nullptr);
     front_.reset();
-    Log::CloseFile();
+    // A log that was asked for and not written is a failed option, not a success.
+    if (!Log::CloseFile() && status == 0) status = 2;
     return status;
 }
 

@@ -1,9 +1,12 @@
 #include "content/Pictures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <mutex>
 
-#include "platform/Assets.h"
 #include "platform/Texture.h"
+#include "util/TextureScale.h"
 
 namespace tess::content {
 namespace {
@@ -28,27 +31,60 @@ const std::vector<KindFiles>& Files() {
     return files;
 }
 
+// The scaler shares its state between the slices of one call: one scaling at a time.
+std::mutex& ScaleLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
+
+void FitSize(int width, int height, int& fitWidth, int& fitHeight) {
+    const double scale = std::min(double(kPictureWidth) / std::max(width, 1),
+                                  double(kPictureHeight) / std::max(height, 1));
+    fitWidth = std::clamp(static_cast<int>(std::lround(width * scale)), 1, kPictureWidth);
+    fitHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, kPictureHeight);
+}
+
+Texture* LoadFitted(const std::string& path, const std::string& name, Assets::PictureFault* fault) {
+    int w = 0, h = 0;
+    if (!Assets::ProbePicture(path, w, h, fault)) return nullptr;
+    int fw = 0, fh = 0;
+    FitSize(w, h, fw, fh);
+    Texture* tex = Assets::LoadPicture(path, fw, fh, fault);
+    if (!tex) return nullptr;
+    tex->name = name;
+    if (tex->width() != fw || tex->height() != fh) {
+        std::lock_guard<std::mutex> hold(ScaleLock());
+        TextureScale::Bilinear(*tex, fw, fh);
+    }
+    return tex;
+}
 
 const std::vector<Texture*>& KindPictures(const std::string& kind) {
     // The catalogue owns the pictures for the life of the process. The tables are never
     // destroyed, so the pictures stay reachable to the end and nothing that still points at one
-    // outlives them. A picture that failed is tried again at the next call (the scene is seldom
-    // built twice; a picture loader installed late still gets its chance).
-    static auto& loaded = *new std::map<std::string, Texture*>;
+    // outlives them. A file that failed is not tried again: its line is in the log once.
+    struct Entry {
+        Texture* picture = nullptr;
+        bool tried = false;
+    };
+    static auto& loaded = *new std::map<std::string, Entry>;
     static auto& lists = *new std::map<std::string, std::vector<Texture*>>;
     std::vector<Texture*>& pictures = lists[kind];
     pictures.clear();
     for (const KindFiles& entry : Files()) {
         if (kind != entry.kind) continue;
         for (const char* file : entry.files) {
-            Texture*& picture = loaded[file];
-            if (!picture) {
-                picture =
-                    Assets::LoadPicture(Assets::Path(std::string("pictures/") + file + ".png"));
-                if (picture && picture->name.empty()) picture->name = file;
+            const std::string path = Assets::Path(std::string("pictures/") + file + ".png");
+            Entry& e = loaded[path];
+            if (!e.tried) {
+                e.picture = LoadFitted(path, file);
+                // Without a loader nothing was really tried: a loader installed later gets its
+                // chance.
+                e.tried = e.picture || Assets::HasPictureLoader();
             }
-            if (picture) pictures.push_back(picture);
+            if (e.picture) pictures.push_back(e.picture);
         }
     }
     return pictures;

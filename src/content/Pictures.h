@@ -2,15 +2,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/Assets.h"
+
 namespace tess {
 class Texture;
 }
 
 namespace tess::content {
 
+// The size every picture is brought to: the boards' scatter bands, offer point and camera are
+// laid out for it.
+inline constexpr int kPictureWidth = 480;
+inline constexpr int kPictureHeight = 360;
+
+// The largest size of the picture's own aspect that fits kPictureWidth x kPictureHeight (at least
+// one pixel each way): a portrait photo is fitted, not stretched, and a small one grows.
+void FitSize(int width, int height, int& fitWidth, int& fitHeight);
+
+// Loads a picture file at its fitted size: reduced while it is decoded, then brought to the exact
+// size by the threaded bilinear scaler. nullptr after one log line when the file is not usable.
+Texture* LoadFitted(const std::string& path, const std::string& name,
+                    Assets::PictureFault* fault = nullptr);
+
 // The pictures of one game kind ("jigsaw", "logic", "mosaic"), in catalogue order. Each picture is
 // loaded once and kept for the whole run: every build of the game scene shares them. A picture
-// that cannot be loaded has logged its line and is left out.
+// that cannot be loaded has logged its line once and is left out.
 const std::vector<Texture*>& KindPictures(const std::string& kind);
 
 } // namespace tess::content

@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,14 @@ class Log {
     static void Write(const std::string& line);
     static const std::vector<std::string>& Lines();
     static bool OpenFile(const std::string& path);
-    static void CloseFile();
+    // false when a line could not be written to the file (that was said on stderr then).
+    static bool CloseFile();
     static void SetEcho(bool toStderr);
     static void Clear();
     static bool Contains(const std::string& line);
+    // Held while a line is written; pictures decoded on other threads write from there too, and
+    // the picture loader holds it while it borrows stderr from a decoder.
+    static std::recursive_mutex& StreamLock();
 };
 
 } // namespace tess

@@ -1,9 +1,12 @@
 #include "platform/backend/PictureLoader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -100,53 +103,193 @@ std::string Describe(const std::string& path) {
     return "Picture '" + path + "' ";
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+bool Fail(Assets::PictureFault* fault, Assets::PictureFault why, const std::string& line) {
+    Log::Write(line);
+    if (fault) *fault = why;
+    return false;
+}
+
+using Fault = Assets::PictureFault;
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out, Fault* fault) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        Log::Write(Describe(path) + "not loaded: the file is missing");
-        return false;
-    }
-    if (!fs::is_regular_file(path, ec)) {
-        Log::Write(Describe(path) + "not loaded: not a regular file");
-        return false;
-    }
+    if (!fs::exists(path, ec))
+        return Fail(fault, Fault::Missing, Describe(path) + "not loaded: the file is missing");
+    if (!fs::is_regular_file(path, ec))
+        return Fail(fault, Fault::NotPicture, Describe(path) + "not loaded: not a regular file");
     const uint64_t size = fs::file_size(path, ec);
-    if (ec) {
-        Log::Write(Describe(path) + "not loaded: cannot read its size (" + ec.message() + ")");
-        return false;
-    }
-    if (size == 0) {
-        Log::Write(Describe(path) + "not loaded: the file is empty");
-        return false;
-    }
-    if (size > PictureLoader::kMaxFileBytes) {
-        Log::Write(Describe(path) + "refused: the file has " + std::to_string(size) +
-                   " bytes, more than " + std::to_string(PictureLoader::kMaxFileBytes));
-        return false;
-    }
+    if (ec)
+        return Fail(fault, Fault::Unreadable,
+                    Describe(path) + "not loaded: cannot read its size (" + ec.message() + ")");
+    if (size == 0)
+        return Fail(fault, Fault::Damaged, Describe(path) + "not loaded: the file is empty");
+    if (size > PictureLoader::kMaxFileBytes)
+        return Fail(fault, Fault::TooLarge,
+                    Describe(path) + "refused: the file has " + std::to_string(size) +
+                        " bytes, more than " + std::to_string(PictureLoader::kMaxFileBytes));
     std::ifstream in(path, std::ios::binary);
     out.resize(static_cast<size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
-        Log::Write(Describe(path) + "not loaded: the file cannot be read");
-        return false;
-    }
+    if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)))
+        return Fail(fault, Fault::Unreadable,
+                    Describe(path) + "not loaded: the file cannot be read");
     return true;
 }
 
-bool CheckSize(const std::string& path, int w, int h) {
-    if (w <= 0 || h <= 0) {
-        Log::Write(Describe(path) + "not loaded: its size " + std::to_string(w) + "x" +
-                   std::to_string(h) + " is empty");
-        return false;
-    }
-    if (w > PictureLoader::kMaxSide || h > PictureLoader::kMaxSide) {
-        Log::Write(Describe(path) + "refused: " + std::to_string(w) + "x" + std::to_string(h) +
-                   " is larger than " + std::to_string(PictureLoader::kMaxSide) +
-                   " pixels on a side");
-        return false;
-    }
+bool CheckSize(const std::string& path, int w, int h, Fault* fault) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w <= 0 || h <= 0)
+        return Fail(fault, Fault::Damaged,
+                    Describe(path) + "not loaded: its size " + size + " is empty");
+    if (w > PictureLoader::kMaxSide || h > PictureLoader::kMaxSide)
+        return Fail(fault, Fault::TooLarge,
+                    Describe(path) + "refused: " + size + " is larger than " +
+                        std::to_string(PictureLoader::kMaxSide) + " pixels on a side");
+    if (int64_t{w} * h > PictureLoader::kMaxPixels)
+        return Fail(fault, Fault::TooLarge,
+                    Describe(path) + "refused: " + size + " has more than " +
+                        std::to_string(PictureLoader::kMaxPixels) + " pixels");
     return true;
+}
+
+// Reads the file and checks what its header says; true when it may go to the decoder.
+bool ReadChecked(const std::string& path, std::vector<unsigned char>& bytes,
+                 PictureLoader::Header& h, Fault* fault) {
+    if (!ReadFile(path, bytes, fault)) return false;
+    h = PictureLoader::ReadHeader(bytes);
+    // Only formats whose header we can check go to the decoder: others (XCF, say) may ask it for
+    // an allocation of any size before failing.
+    if (h.kind == PictureLoader::Header::Kind::Other)
+        return Fail(fault, Fault::NotPicture,
+                    Describe(path) + "not loaded: not a picture (PNG or JPEG)");
+    if (h.truncated)
+        return Fail(fault, Fault::Damaged, Describe(path) + "not loaded: the file is truncated");
+    return CheckSize(path, h.width, h.height, fault);
+}
+
+// libpng reports a damaged file on stderr before SDL_image turns it into an error of its own.
+// While a picture is decoded, stderr goes to a scratch file (under the log's lock, so no log line
+// is caught), and whatever the decoder said becomes part of our one line instead.
+class StderrCapture {
+  public:
+    StderrCapture() : hold_(Log::StreamLock()) {
+#if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+        std::fflush(stderr);
+        scratch_ = std::tmpfile();
+        if (scratch_) saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0 && ::dup2(::fileno(scratch_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+#endif
+    }
+    ~StderrCapture() {
+        Finish();
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Gives stderr back; the decoder's words, on one line.
+    std::string Finish() {
+        std::string said;
+#if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+            std::rewind(scratch_);
+            char buf[512];
+            size_t n = std::fread(buf, 1, sizeof buf, scratch_);
+            said.assign(buf, n);
+        }
+        if (scratch_) std::fclose(scratch_);
+        scratch_ = nullptr;
+#endif
+        for (char& c : said)
+            if (c == '\n' || c == '\r') c = ' ';
+        while (!said.empty() && said.back() == ' ')
+            said.pop_back();
+        return said;
+    }
+
+  private:
+    std::lock_guard<std::recursive_mutex> hold_;
+    FILE* scratch_ = nullptr;
+    int saved_ = -1;
+};
+
+uint32_t Mean(const uint64_t* sum, uint64_t count) {
+    auto ch = [&](int i) { return static_cast<uint32_t>((sum[i] + count / 2) / count); };
+    return (ch(0) << 24) | (ch(1) << 16) | (ch(2) << 8) | ch(3);
+}
+
+// Reduces an ARGB8888 source, one row at a time, by a whole factor: each pixel is the mean of its
+// k x k block (fewer at the right and top edges), so the full size is never copied.
+template <typename RowFn> Texture* Reduce(int w, int h, int k, const std::string& name, RowFn row) {
+    const int ow = (w + k - 1) / k, oh = (h + k - 1) / k;
+    std::vector<uint32_t> pixels = Texture::Buffer(static_cast<size_t>(ow) * oh);
+    pixels.resize(static_cast<size_t>(ow) * oh);
+    std::vector<uint64_t> sums(static_cast<size_t>(ow) * 4);
+    for (int oy = 0; oy < oh; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int y0 = oy * k, y1 = std::min(h, y0 + k);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* src = row(y);
+            for (int x = 0; x < w; ++x) {
+                uint64_t* s = &sums[static_cast<size_t>(x / k) * 4];
+                const uint32_t p = src[x];
+                s[0] += p >> 24;
+                s[1] += (p >> 16) & 0xff;
+                s[2] += (p >> 8) & 0xff;
+                s[3] += p & 0xff;
+            }
+        }
+        // Surfaces start at the top, textures at the bottom.
+        uint32_t* out = pixels.data() + static_cast<size_t>(oh - 1 - oy) * ow;
+        for (int ox = 0; ox < ow; ++ox) {
+            const int cols = std::min(w, (ox + 1) * k) - ox * k;
+            out[ox] = Mean(&sums[static_cast<size_t>(ox) * 4], uint64_t(cols) * (y1 - y0));
+        }
+    }
+    auto* tex = new Texture(ow, oh, std::move(pixels), name);
+    tex->Apply();
+    return tex;
+}
+
+Texture* FromSurface(SDL_Surface* surface, int k, const std::string& name) {
+    if (k <= 1) return SurfaceTexture::ToTexture(surface, name);
+    const int w = surface->w, h = surface->h;
+    const SDL_PixelFormatEnum format = static_cast<SDL_PixelFormatEnum>(surface->format->format);
+    if (SDL_ISPIXELFORMAT_INDEXED(format) || SDL_ISPIXELFORMAT_FOURCC(format)) {
+        // Row conversion takes no palette; such surfaces hold a byte a pixel, so a whole copy
+        // in our format costs no more than the decode of a true-colour picture.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) {
+            Log::Write("Texture '" + name + "' not converted: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_LockSurface(argb);
+        Texture* tex = Reduce(w, h, k, name, [argb](int y) {
+            return reinterpret_cast<const uint32_t*>(
+                static_cast<const unsigned char*>(argb->pixels) +
+                static_cast<size_t>(y) * argb->pitch);
+        });
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        return tex;
+    }
+    std::vector<uint32_t> line(static_cast<size_t>(w));
+    SDL_LockSurface(surface);
+    Texture* tex = Reduce(w, h, k, name, [&](int y) {
+        const void* src = static_cast<const unsigned char*>(surface->pixels) +
+                          static_cast<size_t>(y) * surface->pitch;
+        SDL_ConvertPixels(w, 1, format, src, surface->pitch, SDL_PIXELFORMAT_ARGB8888, line.data(),
+                          w * 4);
+        return static_cast<const uint32_t*>(line.data());
+    });
+    SDL_UnlockSurface(surface);
+    return tex;
 }
 
 } // namespace
@@ -158,31 +301,49 @@ PictureLoader::Header PictureLoader::ReadHeader(const std::vector<unsigned char>
     return {};
 }
 
-Texture* PictureLoader::Load(const std::string& path) {
+int PictureLoader::ReductionFactor(int width, int height, int coverWidth, int coverHeight) {
+    if (coverWidth <= 0 || coverHeight <= 0) return 1;
+    return std::max(1, std::min(width / coverWidth, height / coverHeight));
+}
+
+bool PictureLoader::Probe(const std::string& path, int& width, int& height, Fault* fault) {
     std::vector<unsigned char> bytes;
-    if (!ReadFile(path, bytes)) return nullptr;
-    const Header h = ReadHeader(bytes);
-    // Only formats whose header we can check go to the decoder: others (XCF, say) may ask it for
-    // an allocation of any size before failing.
-    if (h.kind == Header::Kind::Other) {
-        Log::Write(Describe(path) + "not loaded: not a picture (PNG or JPEG)");
-        return nullptr;
+    Header h;
+    if (!ReadChecked(path, bytes, h, fault)) return false;
+    width = h.width;
+    height = h.height;
+    if (fault) *fault = Fault::None;
+    return true;
+}
+
+Texture* PictureLoader::Load(const std::string& path, int coverWidth, int coverHeight,
+                             Fault* fault) {
+    std::vector<unsigned char> bytes;
+    Header h;
+    if (!ReadChecked(path, bytes, h, fault)) return nullptr;
+    SDL_Surface* surface = nullptr;
+    std::string said;
+    {
+        StderrCapture capture;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        said = capture.Finish();
     }
-    if (h.truncated) {
-        Log::Write(Describe(path) + "not loaded: the file is truncated");
-        return nullptr;
-    }
-    if (!CheckSize(path, h.width, h.height)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    std::vector<unsigned char>().swap(bytes);
     if (!surface) {
-        Log::Write(Describe(path) + "not loaded: cannot be decoded (" + SDL_GetError() + ")");
+        std::string why = SDL_GetError();
+        if (!said.empty()) why += "; " + said;
+        Fail(fault, Fault::Damaged, Describe(path) + "not loaded: cannot be decoded (" + why + ")");
         return nullptr;
     }
     Texture* tex = nullptr;
-    if (CheckSize(path, surface->w, surface->h))
-        tex = SurfaceTexture::ToTexture(surface, std::filesystem::path(path).stem().string());
+    if (CheckSize(path, surface->w, surface->h, fault)) {
+        const int k = ReductionFactor(surface->w, surface->h, coverWidth, coverHeight);
+        tex = FromSurface(surface, k, std::filesystem::path(path).stem().string());
+        if (!tex && fault) *fault = Fault::Damaged;
+    }
     SDL_FreeSurface(surface);
+    if (tex && fault) *fault = Fault::None;
     return tex;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Assets.h"
+
 namespace tess {
 
 class Texture;
@@ -13,9 +15,15 @@ class Texture;
 class PictureLoader {
   public:
     static constexpr int kMaxSide = 8192;
+    // The decode of the largest picture accepted, its copy in our pixel format and the file
+    // together stay within a few hundred megabytes.
+    static constexpr int64_t kMaxPixels = 24'000'000;
     static constexpr uint64_t kMaxFileBytes = 256ull << 20;
 
-    static Texture* Load(const std::string& path);
+    using Fault = Assets::PictureFault;
+    static Texture* Load(const std::string& path, int coverWidth = 0, int coverHeight = 0,
+                         Fault* fault = nullptr);
+    static bool Probe(const std::string& path, int& width, int& height, Fault* fault = nullptr);
 
     // What the header says about a file's contents.
     struct Header {
@@ -24,6 +32,8 @@ class PictureLoader {
         bool truncated = false;
     };
     static Header ReadHeader(const std::vector<unsigned char>& bytes);
+    // The whole factor by which a width x height picture is reduced to cover the given size.
+    static int ReductionFactor(int width, int height, int coverWidth, int coverHeight);
 };
 
 } // namespace tess

@@ -217,7 +217,11 @@ bool SdlDrawer::SavePng(const std::string& path) {
             for (int x = 0; x < w; ++x)
                 row[x] |= 0xff000000u;
         }
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        // The file is closed by hand: a full disk often shows itself only when the last
+        // buffered bytes are written out at the close.
+        SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+        ok = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+        if (out && SDL_RWclose(out) != 0) ok = false;
     }
     if (!ok) Log::Write("Screenshot '" + path + "' not written: " + SDL_GetError());
     SDL_FreeSurface(shot);

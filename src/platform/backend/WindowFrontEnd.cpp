@@ -1,5 +1,7 @@
 #include "platform/backend/WindowFrontEnd.h"
 
+#include "platform/AppNotice.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -73,6 +75,10 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
             Screen::width = e.window.data1;
             Screen::height = e.window.data2;
         }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Notify(AppNotice::FocusLost);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        Engine::Notify(AppNotice::Background);
         break;
     case SDL_KEYDOWN:
         // A held key repeats; the game acts on the press alone.

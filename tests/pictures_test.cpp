@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/Pictures.h"
+#include "picture_files.h"
+#include "platform/Assets.h"
+#include "platform/FrontEnd.h"
+#include "platform/Log.h"
+#include "platform/Texture.h"
+
+using namespace tess;
+
+namespace {
+
+std::string Data(const std::string& file) {
+    return std::string(TESSERA_TEST_DATA) + "/" + file;
+}
+
+struct PicturesTest : ::testing::Test {
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(InstallBackendServices(error)) << error;
+        Log::Clear();
+        dir = std::filesystem::temp_directory_path() /
+              ("tessera-pictures-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Temp(const std::string& file) const { return (dir / file).string(); }
+    std::filesystem::path dir;
+};
+
+uint32_t Channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xff;
+}
+
+} // namespace
+
+TEST_F(PicturesTest, ADamagedPictureIsOneLogLineWithTheDecodersWordsAndNothingElseOnStderr) {
+    const std::string path = Data("damaged.png");
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<Texture> tex(Assets::LoadPicture(path));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tex, nullptr);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    const std::string& line = Log::Lines()[0];
+    EXPECT_NE(line.find("'" + path + "' not loaded: cannot be decoded ("), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("Error reading the PNG file"), std::string::npos) << line;
+    EXPECT_EQ(err, line + "\n");
+}
+
+TEST_F(PicturesTest, SizeLimitsAreCheckedFromTheHeaderBeforeDecoding) {
+    struct Case {
+        uint32_t w, h;
+        const char* reason;
+    } cases[] = {
+        {8192, 8192, "has more than 24000000 pixels"},
+        {6001, 4000, "has more than 24000000 pixels"},
+        {8193, 20, "larger than 8192 pixels on a side"},
+        {20000, 20000, "larger than 8192 pixels on a side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const std::string path = Temp("header.png");
+        ASSERT_TRUE(WriteBytes(path, PngHeaderOnly(c.w, c.h)));
+        Log::Clear();
+        Assets::PictureFault fault = Assets::PictureFault::None;
+        int w = 0, h = 0;
+        EXPECT_FALSE(Assets::ProbePicture(path, w, h, &fault));
+        EXPECT_EQ(fault, Assets::PictureFault::TooLarge);
+        EXPECT_EQ(Assets::LoadPicture(path), nullptr);
+        ASSERT_EQ(Log::Lines().size(), 2u);
+        EXPECT_NE(Log::Lines()[1].find(c.reason), std::string::npos) << Log::Lines()[1];
+    }
+}
+
+TEST_F(PicturesTest, SixteenBitPicturesLoadAtEightBits) {
+    std::unique_ptr<Texture> tex(Assets::LoadPicture(Data("deep16.png")));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 3);
+    EXPECT_EQ(tex->height(), 2);
+    EXPECT_EQ(tex->GetPixel(0, 1), 0xffff0000u); // the file's top row is red
+    EXPECT_EQ(Channel(tex->GetPixel(2, 0), 0), 0xffu);
+    EXPECT_NEAR(static_cast<int>(Channel(tex->GetPixel(2, 0), 24)), 0x80, 1);
+}
+
+// Large pictures are reduced by a whole factor while they are decoded, each pixel the mean of its
+// block, so the full size never reaches a texture.
+TEST_F(PicturesTest, LargePicturesAreReducedWhileDecodedByBlockMeans) {
+    struct Case {
+        int w, h, coverW, coverH, wantW, wantH;
+        bool jpeg;
+    } cases[] = {
+        {2000, 1500, 480, 360, 500, 375, false}, {1000, 1000, 480, 360, 500, 500, false},
+        {963, 724, 480, 360, 482, 362, false},   {700, 300, 480, 360, 700, 300, false},
+        {64, 48, 0, 0, 64, 48, false},           {1920, 1440, 480, 360, 480, 360, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        // Columns alternate black and white on the left half; the right half is blue.
+        const std::string path = Temp(c.jpeg ? "big.jpg" : "big.png");
+        ASSERT_TRUE(WritePicture(
+            path, c.w, c.h,
+            [&](int x, int) {
+                return x >= c.w / 2 ? 0xff0000ffu : (x % 2 ? 0xffffffffu : 0xff000000u);
+            },
+            c.jpeg));
+        const int live = Texture::LiveCount();
+        std::unique_ptr<Texture> tex(Assets::LoadPicture(path, c.coverW, c.coverH));
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->width(), c.wantW);
+        EXPECT_EQ(tex->height(), c.wantH);
+        EXPECT_EQ(Texture::LiveCount(), live + 1);
+        if (c.wantW < c.w && !c.jpeg) {
+            EXPECT_EQ(tex->GetPixel(1, 1), 0xff808080u);
+            EXPECT_EQ(tex->GetPixel(c.wantW - 2, c.wantH - 2), 0xff0000ffu);
+        }
+    }
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PicturesTest, EveryPictureIsFittedToTheBoardsPictureSizeKeepingItsAspect) {
+    struct Case {
+        int w, h, fitW, fitH;
+    } cases[] = {
+        {480, 360, 480, 360},   {1, 1, 360, 360},   {48, 36, 480, 360}, {1500, 2000, 270, 360},
+        {4000, 3000, 480, 360}, {8000, 20, 480, 1}, {20, 8000, 1, 360}, {640, 200, 480, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        int fw = 0, fh = 0;
+        content::FitSize(c.w, c.h, fw, fh);
+        EXPECT_EQ(fw, c.fitW);
+        EXPECT_EQ(fh, c.fitH);
+        if (int64_t{c.w} * c.h > 4'000'000) continue; // the arithmetic alone is enough there
+        const std::string path = Temp("fit.png");
+        ASSERT_TRUE(WritePicture(path, c.w, c.h, [](int x, int y) {
+            return 0xff000000u | uint32_t((x * 7) & 0xff) << 16 | uint32_t((y * 5) & 0xff) << 8;
+        }));
+        std::unique_ptr<Texture> tex(content::LoadFitted(path, "fit"));
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->name, "fit");
+        EXPECT_EQ(tex->width(), c.fitW);
+        EXPECT_EQ(tex->height(), c.fitH);
+    }
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PicturesTest, APictureAlreadyAtTheBoardSizeIsLoadedUntouched) {
+    const std::string path = std::string(TESSERA_SOURCE_ASSETS) + "/pictures/jigsaw_lake.png";
+    std::unique_ptr<Texture> plain(Assets::LoadPicture(path));
+    std::unique_ptr<Texture> fitted(content::LoadFitted(path, "jigsaw_lake"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->Pixels(), plain->Pixels());
+}
+
+TEST_F(PicturesTest, ABadPictureOfTheCatalogueIsLoggedOncePerRun) {
+    // An assets folder whose first jigsaw picture is damaged and whose second is missing.
+    std::filesystem::create_directories(dir / "pictures");
+    for (const char* name : {"jigsaw_sunset", "jigsaw_forest", "jigsaw_harbour", "jigsaw_aurora"})
+        std::filesystem::copy_file(std::string(TESSERA_SOURCE_ASSETS) + "/pictures/" + name +
+                                       ".png",
+                                   dir / "pictures" / (std::string(name) + ".png"));
+    std::filesystem::copy_file(Data("damaged.png"), dir / "pictures/jigsaw_lake.png");
+    const std::string saved = Assets::Dir();
+    Assets::SetDir(dir.string());
+    ::testing::internal::CaptureStderr();
+    size_t count = 0;
+    for (int i = 0; i < 3; ++i)
+        count = content::KindPictures("jigsaw").size();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Assets::SetDir(saved);
+    EXPECT_EQ(count, 4u);
+    ASSERT_EQ(Log::Lines().size(), 2u);
+    EXPECT_NE(Log::Lines()[0].find("jigsaw_lake.png' not loaded: cannot be decoded"),
+              std::string::npos);
+    EXPECT_NE(Log::Lines()[1].find("jigsaw_mountains.png' not loaded: the file is missing"),
+              std::string::npos);
+    EXPECT_EQ(err, Log::Lines()[0] + "\n" + Log::Lines()[1] + "\n");
+}
