@@ -108,22 +108,29 @@ bool GameApp::Frame() {
 }
 
 std::optional<int> GameApp::Start(const Options& o) {
-    if (!o.log.empty() && !Log::OpenFile(o.log)) {
-        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
-        return 2;
-    }
     scenario_.reset();
     if (!o.script.empty()) {
         std::string text, error;
         if (!ReadScenarioFile(o.script, text, error)) {
             std::fprintf(stderr, "tessera: %s\n", error.c_str());
-            return Stop(2);
+            return 2;
         }
         scenario_ = ParseScenario(text, o.script, error);
         if (!scenario_) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return Stop(1);
+            return 1;
         }
+        // Opening the log empties its file: it must not be the scenario itself.
+        std::error_code ec;
+        if (!o.log.empty() && fs::equivalent(o.log, o.script, ec)) {
+            std::fprintf(stderr, "tessera: the log file '%s' is the scenario itself\n",
+                         o.log.c_str());
+            return 2;
+        }
+    }
+    if (!o.log.empty() && !Log::OpenFile(o.log)) {
+        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
+        return 2;
     }
 
     Random::Seed(o.seed ? *o.seed
