@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
@@ -164,6 +165,7 @@ std::optional<int> GameApp::Start(const Options& o) {
         return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+    InstallSound(o.headless);
 
     FPS::shown = o.fps;
     UI::Install();
@@ -178,6 +180,7 @@ std::optional<int> GameApp::Start(const Options& o) {
 
 int GameApp::Stop(int status) {
     Engine::Reset();
+    Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);
     front_.reset();
     // A log that was asked for and not written is a failed option, not a success.
