@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
@@ -59,9 +60,8 @@ void GameApp::RunFrame() {
     Renderer::RenderOffscreen();
     Input::EndFrame();
     if (front_ && !front_->IsHeadless()) {
-        DrawList list;
-        Renderer::BuildScreen(list);
-        front_->Present(list);
+        Renderer::BuildScreen(screen_);
+        front_->Present(screen_);
     }
 }
 
@@ -70,6 +70,13 @@ bool GameApp::Screenshot(const std::string& path) {
     DrawList list;
     Renderer::BuildScreen(list);
     return front_->Screenshot(list, path);
+}
+
+void GameApp::DrawScreen() {
+    if (!front_) return;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    front_->Draw(list);
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
@@ -99,6 +106,8 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
+        // Nothing on screen changed: sleep until input or the next frame's time, not in a spin.
+        if (front_ && front_->ShowedNothingNew()) front_->WaitForInput(1.0f / 60.0f);
     } catch (...) {
         Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
@@ -156,6 +165,7 @@ std::optional<int> GameApp::Start(const Options& o) {
         return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+    InstallSound(o.headless);
 
     FPS::shown = o.fps;
     UI::Install();
@@ -170,6 +180,7 @@ std::optional<int> GameApp::Start(const Options& o) {
 
 int GameApp::Stop(int status) {
     Engine::Reset();
+    Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);
     front_.reset();
     // A log that was asked for and not written is a failed option, not a success.
