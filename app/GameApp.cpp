@@ -60,9 +60,8 @@ void GameApp::RunFrame() {
     Renderer::RenderOffscreen();
     Input::EndFrame();
     if (front_ && !front_->IsHeadless()) {
-        DrawList list;
-        Renderer::BuildScreen(list);
-        front_->Present(list);
+        Renderer::BuildScreen(screen_);
+        front_->Present(screen_);
     }
 }
 
@@ -71,6 +70,13 @@ bool GameApp::Screenshot(const std::string& path) {
     DrawList list;
     Renderer::BuildScreen(list);
     return front_->Screenshot(list, path);
+}
+
+void GameApp::DrawScreen() {
+    if (!front_) return;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    front_->Draw(list);
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
@@ -100,6 +106,8 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
+        // Nothing on screen changed: sleep until input or the next frame's time, not in a spin.
+        if (front_ && front_->ShowedNothingNew()) front_->WaitForInput(1.0f / 60.0f);
     } catch (...) {
         Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }

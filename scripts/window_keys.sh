@@ -15,7 +15,7 @@ cd "$work"
 game=\$!
 waitfor() { for _ in \$(seq 1 600); do [ -s "\$1" ] && return 0; sleep 0.05; done; return 1; }
 waitfor ready.json
-win=\$(xdotool search --sync --name Tessera | head -1)
+win=\$(xdotool search --sync --onlyvisible --name "^Tessera\$" | tail -1)
 xdotool windowfocus --sync "\$win"
 xdotool key Escape
 waitfor paused.json
