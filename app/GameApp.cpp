@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -147,6 +148,8 @@ std::optional<int> GameApp::Start(const Options& o) {
 }
 
 int GameApp::Stop(int status) {
+    // Pictures still decoding on workers finish before the program's statics go away.
+    Texture::FinishPrefetches();
     Engine::Reset();
     front_.reset();
     Log::CloseFile();

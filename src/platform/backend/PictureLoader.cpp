@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -168,12 +169,14 @@ bool ReadChecked(const std::string& path, std::vector<unsigned char>& bytes,
 }
 
 // libpng reports a damaged file on stderr before SDL_image turns it into an error of its own.
-// While a picture is decoded, stderr goes to a scratch file (under the log's lock, so no log line
-// is caught), and whatever the decoder said becomes part of our one line instead.
+// While a picture is decoded, stderr goes to a scratch file and the log writes to where stderr
+// went before (so no log line is caught), and whatever the decoder said becomes part of our one
+// line instead.
 class StderrCapture {
   public:
-    StderrCapture() : hold_(Log::StreamLock()) {
+    StderrCapture() : one_(Lock()) {
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+        std::lock_guard<std::recursive_mutex> hold(Log::StreamLock());
         std::fflush(stderr);
         scratch_ = std::tmpfile();
         if (scratch_) saved_ = ::dup(STDERR_FILENO);
@@ -181,6 +184,7 @@ class StderrCapture {
             ::close(saved_);
             saved_ = -1;
         }
+        if (saved_ >= 0) Log::EchoTo(saved_);
 #endif
     }
     ~StderrCapture() {
@@ -194,8 +198,10 @@ class StderrCapture {
         std::string said;
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
         if (saved_ >= 0) {
+            std::lock_guard<std::recursive_mutex> hold(Log::StreamLock());
             std::fflush(stderr);
             ::dup2(saved_, STDERR_FILENO);
+            Log::EchoTo(-1);
             ::close(saved_);
             saved_ = -1;
             std::rewind(scratch_);
@@ -214,7 +220,12 @@ class StderrCapture {
     }
 
   private:
-    std::lock_guard<std::recursive_mutex> hold_;
+    // stderr is the process's: one decode borrows it at a time.
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    std::lock_guard<std::mutex> one_;
     FILE* scratch_ = nullptr;
     int saved_ = -1;
 };
