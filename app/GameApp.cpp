@@ -5,18 +5,22 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "ExceptionText.h"
+#include "ScenarioFile.h"
 #include "content/Registry.h"
 #include "platform/AdSdk.h"
+#include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FileStorage.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
+#include "platform/Storage.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
@@ -57,9 +61,8 @@ void GameApp::RunFrame() {
     Renderer::RenderOffscreen();
     Input::EndFrame();
     if (front_ && !front_->IsHeadless()) {
-        DrawList list;
-        Renderer::BuildScreen(list);
-        front_->Present(list);
+        Renderer::BuildScreen(screen_);
+        front_->Present(screen_);
     }
 }
 
@@ -70,10 +73,28 @@ bool GameApp::Screenshot(const std::string& path) {
     return front_->Screenshot(list, path);
 }
 
+void GameApp::DrawScreen() {
+    if (!front_) return;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    front_->Draw(list);
+}
+
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
     (void)error;
     UIRoot::Load(name, nullptr);
     return true;
+}
+
+void GameApp::Close() {
+    if (closed_) return;
+    closed_ = true;
+    Engine::Notify(AppNotice::Closing);
+}
+
+void GameApp::Quit() {
+    quit_ = true;
+    Close();
 }
 
 bool GameApp::Frame() {
@@ -86,34 +107,39 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
-    } catch (const std::exception& e) {
-        Log::Write(std::string("Exception in the frame: ") + e.what());
+        // Nothing on screen changed: sleep until input or the next frame's time, not in a spin.
+        if (front_ && front_->ShowedNothingNew()) front_->WaitForInput(1.0f / 60.0f);
     } catch (...) {
-        Log::Write("Exception in the frame");
+        Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
+    if (quit_) Close();
     return !quit_;
 }
 
 std::optional<int> GameApp::Start(const Options& o) {
+    scenario_.reset();
+    if (!o.script.empty()) {
+        std::string text, error;
+        if (!ReadScenarioFile(o.script, text, error)) {
+            std::fprintf(stderr, "tessera: %s\n", error.c_str());
+            return 2;
+        }
+        scenario_ = ParseScenario(text, o.script, error);
+        if (!scenario_) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        // Opening the log empties its file: it must not be the scenario itself.
+        std::error_code ec;
+        if (!o.log.empty() && fs::equivalent(o.log, o.script, ec)) {
+            std::fprintf(stderr, "tessera: the log file '%s' is the scenario itself\n",
+                         o.log.c_str());
+            return 2;
+        }
+    }
     if (!o.log.empty() && !Log::OpenFile(o.log)) {
         std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
         return 2;
-    }
-    scenario_.reset();
-    if (!o.script.empty()) {
-        std::ifstream f(o.script);
-        if (!f) {
-            std::fprintf(stderr, "tessera: cannot open the scenario '%s'\n", o.script.c_str());
-            return Stop(1);
-        }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string error;
-        scenario_ = ParseScenario(ss.str(), o.script, error);
-        if (!scenario_) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return Stop(1);
-        }
     }
 
     Random::Seed(o.seed ? *o.seed
@@ -123,6 +149,10 @@ std::optional<int> GameApp::Start(const Options& o) {
     dt_ = o.dt.value_or(1.0f / 60.0f);
     Screen::width = o.width;
     Screen::height = o.height;
+
+    // Saves and settings live in the data folder, made when first written to.
+    if (!Assets::DataDir().empty())
+        Storage::Install(std::make_unique<FileStorage>(Assets::DataDir()));
 
     std::string error;
     if (!InstallBackendServices(error)) {
@@ -136,6 +166,7 @@ std::optional<int> GameApp::Start(const Options& o) {
         return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+    InstallSound(o.headless);
 
     FPS::shown = o.fps;
     UI::Install();
@@ -143,6 +174,7 @@ std::optional<int> GameApp::Start(const Options& o) {
     content::RegisterAll();
     if (!Engine::LoadSceneNow("Start")) return Stop(2);
     quit_ = false;
+    closed_ = false;
     last_ = std::chrono::steady_clock::now();
     return std::nullopt;
 }
@@ -151,8 +183,11 @@ int GameApp::Stop(int status) {
     // Pictures still decoding on workers finish before the program's statics go away.
     Texture::FinishPrefetches();
     Engine::Reset();
+    Sound::Install(nullptr); // before the audio system it plays through
+    Storage::Install(nullptr);
     front_.reset();
-    Log::CloseFile();
+    // A log that was asked for and not written is a failed option, not a success.
+    if (!Log::CloseFile() && status == 0) status = 2;
     return status;
 }
 

@@ -30,19 +30,33 @@ class GameApp : public ScenarioHost {
     // Drops the scenes, closes the front end and the log. Returns the exit status to use.
     int Stop(int status);
 
+    // The scenario given by --script, once Start has read it (the browser plays it from its
+    // first animation frame, since its loop is not the app's).
+    const std::optional<Scenario>& LoadedScenario() const { return scenario_; }
+
     // The scenario's frame: always the fixed frame time.
     void RunFrame() override;
     bool Screenshot(const std::string& path) override;
+    // Whether the last frame had nothing new to show (the loop then sleeps until input).
+    bool Idle() const { return front_ && front_->ShowedNothingNew(); }
+    // Draws the screen as a screenshot would, without showing or saving it (benchmarks).
+    void DrawScreen();
     void SetScreen(int width, int height, std::optional<float> dpi) override;
     float FrameTime() const override { return dt_; }
     bool LoadWindow(const std::string& name, std::string& error) override;
+    void Quit() override;
 
   private:
+    // What closing the window does before the program ends: the game hears it (and keeps the
+    // game in play). Once only.
+    void Close();
     std::unique_ptr<FrontEnd> front_;
+    DrawList screen_; // kept, so that a frame does not build its list in new storage
     std::optional<Scenario> scenario_;
     float dt_ = 1.0f / 60.0f;
     bool fixedDt_ = true;
     bool quit_ = false;
+    bool closed_ = false;
     std::chrono::steady_clock::time_point last_;
     struct PendingScreen {
         int w, h;

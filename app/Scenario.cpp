@@ -29,6 +29,7 @@ const CommandForm kCommands[] = {
     {"solve", Cmd::Solve, 0, 1, "solve [S]"},
     {"dump", Cmd::Dump, -1, -1, "dump FILE"},
     {"screenshot", Cmd::Screenshot, -1, -1, "screenshot FILE"},
+    {"quit", Cmd::Quit, 0, 0, "quit"},
     {"key", Cmd::Key, -1, -1, "key NAME"},
 };
 
@@ -79,6 +80,12 @@ std::string CheckRanges(const ScenarioLine& l) {
 }
 
 } // namespace
+
+const char* CommandName(Cmd cmd) {
+    for (const CommandForm& k : kCommands)
+        if (k.cmd == cmd) return k.name;
+    return "?";
+}
 
 std::optional<Scenario> ParseScenario(const std::string& source, const std::string& file,
                                       std::string& error) {

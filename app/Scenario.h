@@ -19,6 +19,7 @@ enum class Cmd {
     Solve,
     Dump,
     Screenshot,
+    Quit,
     Key
 };
 
@@ -34,6 +35,9 @@ struct Scenario {
     std::vector<ScenarioLine> lines;
 };
 
+// The command's word in the language ("load").
+const char* CommandName(Cmd cmd);
+
 // Parses a whole scenario. On the first bad line returns nullopt with "FILE:LINE: message".
 std::optional<Scenario> ParseScenario(const std::string& source, const std::string& file,
                                       std::string& error);
@@ -48,9 +52,16 @@ class ScenarioHost {
     virtual float FrameTime() const = 0;
     // The window manager's base load of a window under the window root.
     virtual bool LoadWindow(const std::string& name, std::string& error) = 0;
+    // The window is closed, with everything closing does (the game in play is kept).
+    virtual void Quit() {}
 };
 
-// Runs every line. On a failing line returns false with "FILE:LINE: message".
+class Solvable;
+// The board in play that the solver can drive, or nullptr.
+Solvable* FindSolvableBoard();
+
+// Runs every line, up to a quit. On a failing line returns false with "FILE:LINE: message"; an
+// exception escaping a line (any kind) fails that line too.
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error);
 
 } // namespace tess

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "ExceptionText.h"
 #include "Scenario.h"
 #include "SceneDump.h"
 #include "boards/Solvable.h"
@@ -20,10 +21,18 @@ class Runner {
     bool Run(std::string& error) {
         for (const ScenarioLine& l : s_.lines) {
             std::string why;
-            if (!Line(l, why)) {
+            bool ok = false;
+            try {
+                ok = Line(l, why);
+            } catch (...) {
+                why = std::string(CommandName(l.cmd)) + ": " +
+                      ExceptionText(std::current_exception());
+            }
+            if (!ok) {
                 error = s_.file + ":" + std::to_string(l.line) + ": " + why;
                 return false;
             }
+            if (l.cmd == Cmd::Quit) break; // the scenario ends with the window
         }
         return true;
     }
@@ -106,32 +115,14 @@ class Runner {
         return true;
     }
 
-    static Solvable* FindBoard() {
-        Solvable* board = nullptr;
-        std::function<void(Object*)> walk = [&](Object* o) {
-            if (board || !o->activeInHierarchy()) return;
-            for (auto& c : o->Components())
-                if (auto* s = dynamic_cast<Solvable*>(c.get())) {
-                    board = s;
-                    return;
-                }
-            for (size_t i = 0; i < o->ChildCount(); ++i)
-                walk(o->Child(i));
-        };
-        for (Scene* sc : Engine::Scenes())
-            for (size_t i = 0; i < sc->RootCount(); ++i)
-                walk(sc->Root(i));
-        return board;
-    }
-
     bool Solve(double limit, std::string& why) {
         double start = Time::time;
-        if (!FindBoard()) {
+        if (!FindSolvableBoard()) {
             why = "solve: there is no board to solve";
             return false;
         }
         while (Time::time - start <= limit) {
-            Solvable* board = FindBoard();
+            Solvable* board = FindSolvableBoard();
             if (!board) {
                 why = "solve: the board went away";
                 return false;
@@ -192,6 +183,9 @@ class Runner {
             return Solve(n.empty() ? 600.0 : n[0], why);
         case Cmd::Dump:
             return WriteSceneDump(l.text, why);
+        case Cmd::Quit:
+            host_.Quit();
+            return true;
         case Cmd::Key: {
             const std::optional<Key> key = KeyFromName(l.text);
             if (!key) {
@@ -218,6 +212,24 @@ class Runner {
 };
 
 } // namespace
+
+Solvable* FindSolvableBoard() {
+    Solvable* board = nullptr;
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (board || !o->activeInHierarchy()) return;
+        for (auto& c : o->Components())
+            if (auto* s = dynamic_cast<Solvable*>(c.get())) {
+                board = s;
+                return;
+            }
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            walk(o->Child(i));
+    };
+    for (Scene* sc : Engine::Scenes())
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            walk(sc->Root(i));
+    return board;
+}
 
 bool RunScenario(const Scenario& s, ScenarioHost& host, std::string& error) {
     Runner r(s, host);

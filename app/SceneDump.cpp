@@ -138,12 +138,14 @@ json BuildSceneDump() {
 }
 
 bool WriteSceneDump(const std::string& path, std::string& error) {
-    std::ofstream f(path);
-    if (!f) {
-        error = "cannot write the dump to '" + path + "'";
-        return false;
-    }
-    f << BuildSceneDump().dump(1) << "\n";
+    // Names and log lines can hold any bytes (a file name from the disk, a scenario's argument):
+    // what is not UTF-8 is written as the replacement character.
+    const std::string text =
+        BuildSceneDump().dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+    std::ofstream f(path, std::ios::binary);
+    if (f) f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // A full disk may show itself only when the last bytes leave the buffer.
+    if (f) f.close();
     if (!f) {
         error = "cannot write the dump to '" + path + "'";
         return false;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test, then again under the sanitizers.
+# Builds with warnings as errors and runs every test, the browser build and its test in headless
+# Chromium, then the native tests again under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_WERROR=ON >/dev/null
 cmake --build build/ci -j"$jobs"
 ctest --test-dir build/ci --output-on-failure -j"$jobs" --timeout 600
+bash scripts/browser_test.sh build/ci
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSERA_WERROR=ON -DTESSERA_SANITIZE=ON \
   -DTESSERA_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"

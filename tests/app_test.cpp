@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "Options.h"
 #include "Scenario.h"
 #include "platform/Input.h"
@@ -79,6 +83,8 @@ TEST(Options, ParsesTheContractAndRejectsBadOptions) {
         {{"--seed", "-1"}, "bad value for --seed: '-1' (expected a non-negative integer)"},
         {{"--dt", "0"}, "bad value for --dt: '0' (expected seconds above 0, at most 10)"},
         {{"--script"}, "option --script needs a value"},
+        {{"--script", ""}, "bad value for --script: an empty file name"},
+        {{"--log", ""}, "bad value for --log: an empty file name"},
     };
     for (auto& c : cases) {
         error.clear();
@@ -123,4 +129,68 @@ TEST(ScenarioRun, KeysArriveByTheirNamesForOneFrameAndUnknownNamesFailTheirLine)
     EXPECT_FALSE(RunScenario(*s, failing, error));
     EXPECT_EQ(error.rfind("k.txt:2: key: unknown key name 'Nonsense Key'", 0), 0u) << error;
     EXPECT_EQ(failing.frames.size(), 1u) << "nothing runs for the failed line";
+}
+
+namespace {
+
+class QuitHost : public ScenarioHost {
+  public:
+    int frames = 0, quits = 0;
+    void RunFrame() override { ++frames; }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60.0f; }
+    bool LoadWindow(const std::string&, std::string&) override { return true; }
+    void Quit() override { ++quits; }
+};
+
+// A program around the runner whose window loading fails the way the test asks.
+struct ThrowingHost : ScenarioHost {
+    std::function<void()> fail;
+    int frames = 0;
+    void RunFrame() override { ++frames; }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int, int, std::optional<float>) override {}
+    float FrameTime() const override { return 1.0f / 60; }
+    bool LoadWindow(const std::string&, std::string&) override {
+        fail();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ScenarioQuit, ClosesTheWindowOnceAndEndsTheScenarioThere) {
+    std::string error;
+    auto s = ParseScenario("frames 2\nquit\nframes 5\nload Nowhere\n", "q.txt", error);
+    ASSERT_TRUE(s) << error;
+    QuitHost host;
+    ASSERT_TRUE(RunScenario(*s, host, error)) << error;
+    EXPECT_EQ(host.quits, 1);
+    EXPECT_EQ(host.frames, 2) << "nothing after quit runs";
+    EXPECT_FALSE(ParseScenario("quit 3\n", "q.txt", error));
+    EXPECT_EQ(error, "q.txt:1: too many arguments: quit");
+}
+
+TEST(ScenarioRun, AnExceptionEscapingALineFailsThatLineAndStopsThere) {
+    struct Case {
+        const char* kind;
+        std::function<void()> fail;
+        const char* message;
+    } cases[] = {
+        {"std::exception", [] { throw std::runtime_error("no window root"); },
+         "f.txt:2: load: no window root"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "f.txt:2: load: std::bad_alloc"},
+        {"not a std::exception", [] { throw 42; }, "f.txt:2: load: an exception of unknown kind"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto s = ParseScenario("frames 1\nload Win_MainMenu\nframes 5\n", "f.txt", error);
+        ASSERT_TRUE(s) << error;
+        ThrowingHost host;
+        host.fail = c.fail;
+        EXPECT_FALSE(RunScenario(*s, host, error)) << c.kind;
+        EXPECT_EQ(error, c.message) << c.kind;
+        EXPECT_EQ(host.frames, 1) << c.kind;
+    }
 }

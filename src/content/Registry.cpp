@@ -1,11 +1,19 @@
 #include "content/Registry.h"
 
 #include "content/Authored.h"
+#include "flow/Content.h"
+#include "flow/Game.h"
 #include "platform/Engine.h"
+#include "ui/UIRoot.h"
 
 namespace tess::content {
 
 void RegisterAll() {
+    // The game-wide statics belong to the process: the dump lists them from the first frame,
+    // before any component that uses them exists.
+    Game::RegisterStatics();
+    Content::RegisterStatics();
+    UIRoot::RegisterStatics();
     RegisterWindowTemplates();
     RegisterBoardTemplates();
     RegisterScenes();

@@ -2,8 +2,9 @@
 
 namespace tess::content {
 
-// Registers the authored data: scenes "Start" and "Firstone" and every store template. The app
-// and the tests call it once before loading a scene; calling it again is harmless.
+// Registers the authored data: scenes "Start" and "Firstone", every store template, and the
+// game's statics for the scene dump. The app and the tests call it once before loading a scene;
+// calling it again is harmless.
 void RegisterAll();
 
 void RegisterScenes();

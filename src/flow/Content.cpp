@@ -17,7 +17,6 @@ void Content::RegisterStatics() {
 }
 
 void Content::Awake() {
-    RegisterStatics();
     games.clear();
     // A child that is not a game kind, or a repeated ID, is an authoring fault: stop here, so the
     // kinds entered so far stay and the catalogue does not answer GameSelect.

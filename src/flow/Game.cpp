@@ -23,7 +23,6 @@ void Game::RegisterStatics() {
 }
 
 void Game::Awake() {
-    RegisterStatics();
     if (AdCounter == 0) RequestInterstitial();
     piecesX = 2;
     piecesY = 2;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/Ref.h"
 #include "platform/Time.h"
 
 namespace tess {
@@ -151,6 +152,22 @@ Scene& Engine::StoreScene() {
     State& s = S();
     if (!s.store) s.store = std::make_unique<Scene>("Store", true);
     return *s.store;
+}
+
+void Engine::Notify(std::string_view op) {
+    std::vector<Ref<Object>> listeners;
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (!o->activeSelf()) return;
+        listeners.emplace_back(o);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            walk(o->Child(i));
+    };
+    for (auto& sc : S().scenes)
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            walk(sc->Root(i));
+    const std::string what(op);
+    for (const Ref<Object>& r : listeners)
+        if (Object* o = r.Get()) Guard(o, what.c_str(), [&] { o->SendMessage(op); });
 }
 
 std::vector<Scene*> Engine::Scenes() {

@@ -52,6 +52,11 @@ class Engine {
 
     static void AddHook(HookPhase phase, std::function<void()> fn);
 
+    // A notice from the front end about the app's life (see AppNotice.h): delivered at once as the
+    // message op, without an argument, to every component of every active object of the loaded
+    // scenes. A component that fails is logged and the others still hear it.
+    static void Notify(std::string_view op);
+
     // Runs fn, logging an escaping exception with the object's name instead of passing it on.
     static void Guard(const Object* obj, const char* what, const std::function<void()>& fn);
 

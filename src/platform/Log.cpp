@@ -1,10 +1,12 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #endif
+#include <cstring>
 
 namespace tess {
 namespace {
@@ -13,6 +15,8 @@ std::vector<std::string>& Store() {
     return lines;
 }
 FILE* g_file = nullptr;
+std::string g_path;
+bool g_fileFailed = false;
 bool g_echo = true;
 int g_echoFd = -1;
 thread_local bool t_held = false;
@@ -64,8 +68,15 @@ void Log::Write(const std::string& line) {
             std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (g_file) {
-        std::fprintf(g_file, "%s\n", line.c_str());
-        std::fflush(g_file);
+        const bool written = std::fprintf(g_file, "%s\n", line.c_str()) >= 0;
+        if (std::fflush(g_file) != 0 || !written) {
+            // Said once; the lines still reach stderr and the dump.
+            std::fprintf(stderr, "tessera: cannot write the log file '%s': %s\n", g_path.c_str(),
+                         std::strerror(errno));
+            std::fclose(g_file);
+            g_file = nullptr;
+            g_fileFailed = true;
+        }
     }
 }
 
@@ -76,12 +87,15 @@ const std::vector<std::string>& Log::Lines() {
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
     g_file = std::fopen(path.c_str(), "w");
+    g_path = path;
+    g_fileFailed = false;
     return g_file != nullptr;
 }
 
-void Log::CloseFile() {
-    if (g_file) std::fclose(g_file);
+bool Log::CloseFile() {
+    if (g_file && std::fclose(g_file) != 0) g_fileFailed = true;
     g_file = nullptr;
+    return !g_fileFailed;
 }
 
 void Log::SetEcho(bool toStderr) {

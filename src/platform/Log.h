@@ -11,7 +11,8 @@ class Log {
     static void Write(const std::string& line);
     static const std::vector<std::string>& Lines();
     static bool OpenFile(const std::string& path);
-    static void CloseFile();
+    // false when a line could not be written to the file (that was said on stderr then).
+    static bool CloseFile();
     static void SetEcho(bool toStderr);
     static void Clear();
     static bool Contains(const std::string& line);

@@ -242,6 +242,20 @@ void Texture::SetPixels(const std::vector<Color>& colors) {
         pixels_[i] = colors[i].ToArgb();
 }
 
+bool Texture::TakePixels(int width, int height, std::vector<uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::Write("Texture '" + name + "' refused " + std::to_string(pixels.size()) +
+                   " pixels for size " + std::to_string(width) + "x" + std::to_string(height));
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.swap(pixels);
+    version_ = NextVersion();
+    return true;
+}
+
 bool Texture::Resize(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Write("Texture '" + name + "' resize refused: size " + std::to_string(width) + "x" +

@@ -77,6 +77,10 @@ class Texture {
     }
     // Changes the size; the pixels are undefined (cleared) afterwards.
     bool Resize(int width, int height);
+    // Takes pixels of a new size, laid out row by row, and gives the old ones back in their place
+    // (for reuse: a whole texture is written without clearing it first). Refuses, with a log
+    // line, a size of zero or less or a pixel count other than width x height.
+    bool TakePixels(int width, int height, std::vector<uint32_t>& pixels);
     // Marks the pixels changed, so drawing uploads them again. Versions are unique across all
     // textures, so a new texture at a freed one's address never looks already uploaded.
     void Apply() { version_ = NextVersion(); }

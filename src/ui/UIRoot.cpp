@@ -52,7 +52,7 @@ UIRoot& UIRoot::Required() {
     return *root;
 }
 
-void UIRoot::Awake() {
+void UIRoot::RegisterStatics() {
     Statics::Register("UIRoot", [](FieldVisitor& v) {
         v.Field("size", UIRoot::size);
         v.Field("width", UIRoot::width);
@@ -60,6 +60,9 @@ void UIRoot::Awake() {
         v.Field("screenWidth", UIRoot::screenWidth);
         v.Field("screenHeight", UIRoot::screenHeight);
     });
+}
+
+void UIRoot::Awake() {
     Init();
 }
 

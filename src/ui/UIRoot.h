@@ -33,6 +33,8 @@ class UIRoot : public ComponentOf<UIRoot> {
 
     // The first active root of the loaded scenes, cached while it lives; none when there is none.
     static UIRoot* instance();
+    // Lists the canvas fit for the scene dump.
+    static void RegisterStatics();
 
     void Init();
 

@@ -205,17 +205,31 @@ class StderrCapture {
             ::close(saved_);
             saved_ = -1;
             std::rewind(scratch_);
-            char buf[512];
-            size_t n = std::fread(buf, 1, sizeof buf, scratch_);
-            said.assign(buf, n);
+            std::string all;
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch_)) > 0;)
+                all.append(buf, n);
+            // The decoder's lines are ours to report; anything else written meanwhile (by
+            // another thread) goes on to stderr, later but not lost.
+            std::string others;
+            for (size_t at = 0; at < all.size();) {
+                size_t end = all.find('\n', at);
+                if (end == std::string::npos) end = all.size();
+                const std::string line = all.substr(at, end - at);
+                if (line.rfind("libpng", 0) == 0 || line.rfind("libjpeg", 0) == 0)
+                    said += (said.empty() ? "" : "; ") + line;
+                else
+                    others += line + "\n";
+                at = end + 1;
+            }
+            if (!others.empty() && ::write(STDERR_FILENO, others.data(), others.size()) < 0) {
+            }
         }
         if (scratch_) std::fclose(scratch_);
         scratch_ = nullptr;
 #endif
         for (char& c : said)
-            if (c == '\n' || c == '\r') c = ' ';
-        while (!said.empty() && said.back() == ' ')
-            said.pop_back();
+            if (c == '\r') c = ' ';
         return said;
     }
 

@@ -14,6 +14,19 @@ SdlTextRasterizer::~SdlTextRasterizer() {
         if (font) TTF_CloseFont(font);
 }
 
+bool SdlTextRasterizer::CanDraw(const std::string& path, std::string& why) {
+    TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
+    if (!font) {
+        why = TTF_GetError();
+        return false;
+    }
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, "Ag", SDL_Color{255, 255, 255, 255});
+    if (!glyphs) why = TTF_GetError();
+    SDL_FreeSurface(glyphs);
+    TTF_CloseFont(font);
+    return glyphs != nullptr;
+}
+
 TTF_Font* SdlTextRasterizer::Font(int pixelSize, bool bold) {
     const auto key = std::make_pair(bold, pixelSize);
     auto it = fonts_.find(key);

@@ -19,6 +19,10 @@ class SdlTextRasterizer : public TextRasterizer {
 
     static constexpr int kMaxPixelSize = 512;
 
+    // Whether the font file opens and draws a glyph; false with SDL_ttf's reason in why. A
+    // damaged file may still open and fail only at its glyphs.
+    static bool CanDraw(const std::string& path, std::string& why);
+
   private:
     TTF_Font* Font(int pixelSize, bool bold);
 

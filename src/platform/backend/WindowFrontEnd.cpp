@@ -1,8 +1,11 @@
 #include "platform/backend/WindowFrontEnd.h"
 
+#include "platform/AppNotice.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "platform/Texture.h"
 #include "platform/backend/SdlKeys.h"
 
 namespace tess {
@@ -73,6 +76,15 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
             Screen::width = e.window.data1;
             Screen::height = e.window.data2;
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            redraw_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Notify(AppNotice::FocusLost);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        Engine::Notify(AppNotice::Background);
         break;
     case SDL_KEYDOWN:
         // A held key repeats; the game acts on the press alone.
@@ -121,12 +133,48 @@ bool WindowFrontEnd::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e, quit);
+    quit = quit || quitSeen_;
+    quitSeen_ = false;
     return !quit;
 }
 
+namespace {
+
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+    for (int k = 0; k < 4; ++k)
+        if (a.pos[k].x != b.pos[k].x || a.pos[k].y != b.pos[k].y || a.uv[k].x != b.uv[k].x ||
+            a.uv[k].y != b.uv[k].y)
+            return false;
+    if (a.texture != b.texture || !(a.color == b.color) || a.clip != b.clip) return false;
+    return !a.clip ||
+           (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
+            a.clipRect.width == b.clipRect.width && a.clipRect.height == b.clipRect.height);
+}
+
+} // namespace
+
 void WindowFrontEnd::Present(const DrawList& list) {
+    bool same = !redraw_ && list.size() == shown_.size();
+    for (size_t i = 0; same && i < list.size(); ++i)
+        same = SameItem(list[i], shown_[i]) &&
+               (!list[i].texture || list[i].texture->Version() == shownVersions_[i]);
+    nothingNew_ = same;
+    if (same) return;
     drawer_->Draw(list);
     SDL_RenderPresent(renderer_);
+    shown_ = list;
+    shownVersions_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        shownVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+    redraw_ = false;
+}
+
+void WindowFrontEnd::WaitForInput(float seconds) {
+    // The event that ends the wait is taken at once: left in the queue it could fall behind
+    // SDL's end-of-poll marker and wait one frame more.
+    const int ms = static_cast<int>(seconds * 1000.0f + 0.5f);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms > 0 ? ms : 1)) HandleEvent(e, quitSeen_);
 }
 
 void WindowFrontEnd::Draw(const DrawList& list) {
@@ -137,6 +185,7 @@ bool WindowFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
     drawer_->Draw(list);
     const bool ok = drawer_->SavePng(path);
     SDL_RenderPresent(renderer_);
+    redraw_ = true; // the next frame draws the game's own list again
     return ok;
 }
 
@@ -154,6 +203,7 @@ void WindowFrontEnd::Resize(int width, int height) {
         return;
     }
     SDL_SetWindowSize(window_, width, height);
+    redraw_ = true;
     SDL_GetWindowSize(window_, &Screen::width, &Screen::height);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -18,6 +19,8 @@ class WindowFrontEnd : public FrontEnd {
 
     bool PumpEvents() override;
     void Present(const DrawList& list) override;
+    bool ShowedNothingNew() const override { return nothingNew_; }
+    void WaitForInput(float seconds) override;
     void Draw(const DrawList& list) override;
     bool Screenshot(const DrawList& list, const std::string& path) override;
     float DisplayDpi() const override;
@@ -33,6 +36,12 @@ class WindowFrontEnd : public FrontEnd {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
+    // What the window shows, to skip frames that would show the same again.
+    DrawList shown_;
+    std::vector<uint64_t> shownVersions_;
+    bool redraw_ = true; // the window system lost the picture, or nothing was shown yet
+    bool nothingNew_ = false;
+    bool quitSeen_ = false; // a quit taken while waiting, reported by the next PumpEvents
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
 };

@@ -1,0 +1,117 @@
+// The browser's main. The page turns its address into the usual options (and a scenario into a
+// file), mounts the browser's storage at the data folder, and calls main; main starts the game and
+// hands one frame at a time to the browser's animation frame, then returns.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GameApp.h"
+#include "Options.h"
+#include "SceneDump.h"
+#include "boards/Solvable.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/SoftwareRaster.h"
+#include "util/TextureScale.h"
+
+namespace {
+
+tess::GameApp& App() {
+    static tess::GameApp app;
+    return app;
+}
+
+// clang-format off
+EM_JS(void, ReportFrame, (double ms, int menu), {
+    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu);
+});
+EM_JS(void, ReportScenario, (int ok, const char* error), {
+    if (Module["tesseraScenarioDone"]) Module["tesseraScenarioDone"](ok, UTF8ToString(error));
+});
+// clang-format on
+
+bool g_scenarioPending = false;
+bool g_menuSeen = false;
+
+bool MainMenuShown() {
+    for (tess::Scene* s : tess::Engine::Scenes())
+        if (s->FindPath("Canvas/UIRoot/Win_MainMenu")) return true;
+    return false;
+}
+
+// Tells the page how the frame went: its duration, and the first frame that drew the main menu.
+void Report(double ms) {
+    const bool menuNow = !g_menuSeen && MainMenuShown();
+    if (menuNow) g_menuSeen = true;
+    ReportFrame(ms, menuNow ? 1 : 0);
+}
+
+void Tick() {
+    const double start = emscripten_get_now();
+    if (g_scenarioPending) {
+        // A scenario runs whole inside this one call, as on the desktop; then play goes on.
+        g_scenarioPending = false;
+        std::string error;
+        const bool ok = tess::RunScenario(*App().LoadedScenario(), App(), error);
+        tess::Log::Write(ok ? "Scenario finished" : "Scenario failed: " + error);
+        ReportScenario(ok ? 1 : 0, error.c_str());
+    } else {
+        App().Frame();
+    }
+    Report(emscripten_get_now() - start);
+}
+
+} // namespace
+
+// For the browser test, which drives the page as a player would and checks what happened.
+extern "C" {
+
+// The solver's next drag in screen pixels, origin top-left ("x1 y1 x2 y2"), or "" when there is
+// no board or it is busy.
+EMSCRIPTEN_KEEPALIVE const char* tessera_next_move() {
+    static std::string text;
+    text.clear();
+    tess::Solvable* board = tess::FindSolvableBoard();
+    if (!board || board->SolveFinished()) return text.c_str();
+    std::optional<tess::SolveMove> m = board->NextSolveMove();
+    if (!m) return text.c_str();
+    const float h = static_cast<float>(tess::Screen::height);
+    text = std::to_string(m->from.x) + " " + std::to_string(h - m->from.y) + " " +
+           std::to_string(m->to.x) + " " + std::to_string(h - m->to.y);
+    return text.c_str();
+}
+
+// Writes the scene dump to path in the page's file system; 1 when written.
+EMSCRIPTEN_KEEPALIVE int tessera_dump(const char* path) {
+    std::string error;
+    if (tess::WriteSceneDump(path, error)) return 1;
+    tess::Log::Write("Scene dump not written: " + error);
+    return 0;
+}
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = tess::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tessera: %s\n", error.c_str());
+        return 2;
+    }
+    options->headless = false;
+    tess::Assets::SetDir("/assets");
+    tess::Assets::SetDataDir(options->data.empty() ? "/data" : options->data);
+    // The page has no threads: the texture scaler and the raster take their single-slice path on
+    // the calling thread.
+    tess::TextureScale::processorCountOverride = 1;
+    tess::SoftwareRaster::threadOverride = 1;
+    if (std::optional<int> failed = App().Start(*options)) return *failed;
+    g_scenarioPending = App().LoadedScenario().has_value();
+    // 0 frames per second: the browser's animation frame paces the loop.
+    emscripten_set_main_loop(Tick, 0, 0);
+    return 0;
+}

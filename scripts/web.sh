@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game into build/web and serves it on 127.0.0.1 until stopped.
+# Usage: web.sh [--port P] [--build-only]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=8080
+serve=1
+while [ $# -gt 0 ]; do
+  case $1 in
+  --port)
+    [ $# -ge 2 ] && [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 65535 ] || {
+      echo "web.sh: --port needs a number from 1 to 65535" >&2
+      exit 2
+    }
+    port=$2
+    shift 2
+    ;;
+  --build-only)
+    serve=0
+    shift
+    ;;
+  *)
+    echo "web.sh: unknown option $1 (use --port P, --build-only)" >&2
+    exit 2
+    ;;
+  esac
+done
+prefix=$(bash scripts/web_deps.sh --no-browser | tail -1)
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DTESSERA_WERROR=ON \
+  -DTESSERA_WEB_PREFIX="$prefix" >/dev/null
+cmake --build build/web -j"${TESSERA_JOBS:-$(nproc)}"
+[ $serve -eq 1 ] || exit 0
+echo "web.sh: serving the game on http://127.0.0.1:$port/ (Ctrl+C stops)"
+cd build/web
+exec python3 -m http.server "$port" --bind 127.0.0.1

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tess {
+
+// Where the game keeps its few small files (the saved game, the settings). The front end installs
+// one: files in the data folder on the desktop, the browser's storage on the web. Names are plain
+// words ("save.json"): letters, digits, '.', '-' and '_', no folders.
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    // The bytes last written under name; nullopt when there are none or they cannot be read (a
+    // read that fails for another reason than absence logs one line).
+    virtual std::optional<std::string> Read(const std::string& name) = 0;
+    // Replaces the bytes under name as a whole: a later Read sees the old bytes or the new ones,
+    // never a mix, even when the program dies during the write. false with one log line on failure;
+    // the old bytes are then kept.
+    virtual bool Write(const std::string& name, const std::string& bytes) = 0;
+    // Forgets name; true when nothing is left under it (also when there was nothing).
+    virtual bool Remove(const std::string& name) = 0;
+
+    // Moves damaged bytes out of the way under name + ".damaged" (the last such copy is kept for a
+    // look), so the next start does not trip over them again.
+    bool SetAside(const std::string& name, const std::string& bytes);
+
+    // The installed service, or nullptr (tests, or no data folder): then nothing is kept.
+    static Storage* Get();
+    static void Install(std::unique_ptr<Storage> storage);
+
+    static bool IsPlainName(const std::string& name);
+};
+
+} // namespace tess

@@ -1,0 +1,178 @@
+#include "platform/backend/WebFrontEnd.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/backend/SdlDrawer.h"
+
+namespace tess {
+namespace {
+
+// clang-format off
+EM_JS(void, ShowNotice, (const char* text), {
+    if (Module["tesseraNotice"]) Module["tesseraNotice"](UTF8ToString(text));
+});
+// clang-format on
+
+// One line in the console (the engine log) and the same words over the canvas, where the player
+// sees them; an empty text takes the words away.
+void Notice(const std::string& text) {
+    if (!text.empty()) Log::Write(text);
+    ShowNotice(text.c_str());
+}
+
+} // namespace
+
+std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
+    std::unique_ptr<WebFrontEnd> fe(new WebFrontEnd());
+    // Keys go to the canvas, so the rest of the page (the file picker) keeps its own.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("No canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    fe->videoStarted_ = true;
+    // The page lays the canvas out; SDL takes its CSS size and draws at the device's pixel ratio.
+    fe->window_ = SDL_CreateWindow("Tessera", 0, 0, 640, 480,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!fe->window_) {
+        error = std::string("No canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!fe->renderer_) {
+        const std::string why = SDL_GetError();
+        fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (fe->renderer_)
+            Notice("WebGL is not available (" + why + "); the game draws without it, more slowly");
+    }
+    if (!fe->renderer_) {
+        error = std::string("No renderer for the canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    fe->drawer_ = std::make_unique<SdlDrawer>(fe->renderer_);
+    fe->FitCanvas();
+    return fe;
+}
+
+WebFrontEnd::~WebFrontEnd() {
+    drawer_.reset(); // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WebFrontEnd::FitCanvas() {
+    int cssW = 0, cssH = 0, w = 0, h = 0;
+    SDL_GetWindowSize(window_, &cssW, &cssH);
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0 || cssW <= 0 ||
+        cssH <= 0)
+        return; // a hidden or collapsed canvas: the game keeps its last screen
+    Screen::width = w;
+    Screen::height = h;
+    ratio_ = static_cast<float>(w) / static_cast<float>(cssW);
+    const bool small = cssW < kMinCssWidth || cssH < kMinCssHeight;
+    if (small != tooSmall_) {
+        tooSmall_ = small;
+        Notice(small ? "The window is too small to play (" + std::to_string(cssW) + "x" +
+                           std::to_string(cssH) + "); make it larger"
+                     : "");
+    }
+}
+
+void WebFrontEnd::PointerAt(float x, float y) {
+    Input::SetPointer(x, static_cast<float>(Screen::height) - y);
+}
+
+// A drag whose button or finger the page will never report up again (the pointer left the page,
+// the tab was hidden) ends where the pointer was, as a release there would.
+void WebFrontEnd::LetGo() {
+    if (Input::GetMouseButton(0)) Input::Release();
+    fingerDown_ = false;
+}
+
+void WebFrontEnd::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            LetGo();
+        break;
+    // Mouse coordinates come in CSS pixels; the screen is in device pixels.
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            PointerAt(static_cast<float>(e.motion.x) * ratio_,
+                      static_cast<float>(e.motion.y) * ratio_);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        PointerAt(static_cast<float>(e.button.x) * ratio_, static_cast<float>(e.button.y) * ratio_);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            Input::Press();
+        else
+            Input::Release();
+        break;
+    // Only the first finger down drives the pointer until it lifts; others are ignored.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+            break;
+        }
+        PointerAt(e.tfinger.x * static_cast<float>(Screen::width),
+                  e.tfinger.y * static_cast<float>(Screen::height));
+        if (e.type == SDL_FINGERDOWN) Input::Press();
+        if (e.type == SDL_FINGERUP) {
+            Input::Release();
+            fingerDown_ = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool WebFrontEnd::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    FitCanvas();
+    return true; // a page is never closed from inside; unloading simply ends it
+}
+
+void WebFrontEnd::Present(const DrawList& list) {
+    drawer_->Draw(list);
+    SDL_RenderPresent(renderer_);
+}
+
+void WebFrontEnd::Draw(const DrawList& list) {
+    drawer_->Draw(list);
+}
+
+bool WebFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
+    drawer_->Draw(list);
+    const bool ok = drawer_->SavePng(path);
+    SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+float WebFrontEnd::DisplayDpi() const {
+    // A CSS pixel is 1/96 inch by definition; the ratio turns it into device pixels.
+    return 96.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
+}
+
+void WebFrontEnd::Resize(int width, int height) {
+    Log::Write("Screen " + std::to_string(width) + "x" + std::to_string(height) +
+               " not taken: the page sizes the canvas");
+    FitCanvas();
+}
+
+} // namespace tess

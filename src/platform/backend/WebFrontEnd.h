@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/FrontEnd.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace tess {
+
+class SdlDrawer;
+
+// The browser page's canvas: drawn by WebGL (SDL's canvas 2D software renderer when the page has
+// none) at the device's pixel ratio, its size following the page's layout of the canvas, the mouse
+// and the first finger of a touch screen driving the pointer. The page, not the game, sizes it.
+class WebFrontEnd : public FrontEnd {
+  public:
+    static std::unique_ptr<FrontEnd> Create(std::string& error);
+    ~WebFrontEnd() override;
+
+    bool PumpEvents() override;
+    void Present(const DrawList& list) override;
+    void Draw(const DrawList& list) override;
+    bool Screenshot(const DrawList& list, const std::string& path) override;
+    float DisplayDpi() const override;
+    void Resize(int width, int height) override;
+    bool IsHeadless() const override { return false; }
+
+    // The smallest canvas, in CSS pixels, on which the game can be played; below it the page
+    // says so and the game goes on drawing.
+    static constexpr int kMinCssWidth = 240, kMinCssHeight = 160;
+
+  private:
+    WebFrontEnd() = default;
+    // Brings the drawing buffer to the canvas's laid-out size times the pixel ratio.
+    void FitCanvas();
+    void HandleEvent(const SDL_Event& e);
+    void PointerAt(float x, float y);
+    void LetGo();
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+    bool fingerDown_ = false;
+    long long finger_ = 0;
+    bool tooSmall_ = false;
+    float ratio_ = 1;
+};
+
+} // namespace tess

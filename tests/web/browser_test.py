@@ -1,0 +1,340 @@
+#!/usr/bin/python3
+"""The browser test: the web build in headless Chromium, driven over the DevTools protocol, beside
+the native headless game of the same seed and screen size.
+
+Usage: browser_test.py --web BUILD_WEB --native BUILD_NATIVE --out DIR
+
+Screenshots and the figures go to DIR. Exits 0 when every check passed, 1 otherwise (each failure
+named in one line), 2 when the test itself cannot run."""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SEED = 7
+
+
+def scenario(*names):
+    return "".join(open(os.path.join(HERE, n)).read() for n in names)
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.out = os.path.abspath(args.out)
+        os.makedirs(self.out, exist_ok=True)
+        self.failures = []
+        self.figures = {}
+        handler = functools.partial(Quiet, directory=os.path.abspath(args.web))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.base = "http://127.0.0.1:%d/index.html" % self.server.server_address[1]
+
+    def check(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what, flush=True)
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def url(self, text=None, **extra):
+        query = {"seed": str(SEED)}
+        query.update(extra)
+        if text is not None:
+            query["scenario"] = text
+        return self.base + "?" + urllib.parse.urlencode(query, quote_via=urllib.parse.quote)
+
+    def shot(self, page, name):
+        path = os.path.join(self.out, name)
+        page.screenshot(path)
+        return path
+
+    # --- the native game beside it -------------------------------------------------------------
+
+    def native(self, text, width, height, shot):
+        """Runs the scenario headless and returns the screenshot it took."""
+        work = tempfile.mkdtemp(prefix="tessera-native-")
+        script = os.path.join(work, "s.txt")
+        path = os.path.join(self.out, shot)
+        with open(script, "w") as f:
+            f.write(text + "wait 1\nscreenshot %s\n" % path)
+        r = subprocess.run([os.path.join(self.args.native, "tessera"), "--headless", "--seed",
+                            str(SEED), "--screen", "%dx%d" % (width, height), "--data", work,
+                            "--script", script], capture_output=True, text=True, timeout=300)
+        if r.returncode != 0:
+            raise cdp.BrowserError("native run failed: " + r.stderr.strip().splitlines()[-1])
+        return path
+
+    def same_picture(self, a, b, what):
+        r = subprocess.run([os.path.join(self.args.native, "tessera_pngdiff"), a, b],
+                           capture_output=True, text=True)
+        self.check(r.returncode == 0, "%s: the browser draws what the native game draws (%s)"
+                   % (what, (r.stdout + r.stderr).strip()))
+
+    def native_figures(self):
+        bench = os.path.join(self.args.native, "tessera_bench")
+        if not os.path.exists(bench):
+            return
+        r = subprocess.run([bench, "--benchmark_filter=BM_StartupToFirstMainMenuFrame|BM_PlayFrame18/1/1",
+                            "--benchmark_min_time=0.05", "--benchmark_format=json"],
+                           capture_output=True, text=True, timeout=600)
+        if r.returncode != 0:
+            return
+        for b in json.loads(r.stdout).get("benchmarks", []):
+            unit = {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b.get("time_unit", "ns")]
+            if b["name"].startswith("BM_StartupToFirstMainMenuFrame"):
+                self.figures["native first main-menu frame"] = b["real_time"] * unit
+            elif b["name"].startswith("BM_PlayFrame18/1/1"):
+                self.figures["native frame of a drag, 18 x 18"] = b["real_time"] * unit
+
+    # --- helpers on the page -------------------------------------------------------------------
+
+    def play(self, page, text, what, timeout=240):
+        """Navigates to the scenario and waits until it has run; True when it finished."""
+        page.navigate(self.url(text))
+        done = page.wait_for("window.Module && Module.tesseraScenario", timeout, what)
+        return self.check(done["ok"], "%s: the scenario in the address ran (%s)"
+                          % (what, done["error"] or "to its end"))
+
+    def dump(self, page):
+        text = page.eval("""(() => { Module.ccall('tessera_dump', 'number', ['string'], ['/dump.json']);
+                                     return new TextDecoder().decode(Module.FS.readFile('/dump.json')); })()""")
+        return json.loads(text)
+
+    @staticmethod
+    def walk(objects):
+        for o in objects:
+            yield o
+            yield from Run.walk(o.get("children", []))
+
+    def objects(self, dump):
+        for scene in dump["scenes"]:
+            yield from self.walk(scene["objects"])
+
+    def placed(self, page):
+        return sum(1 for o in self.objects(self.dump(page)) for c in o["components"]
+                   if c["type"] == "CellGroup" and c.get("setted"))
+
+    def next_move(self, page, ratio):
+        text = page.eval("Module.ccall('tessera_next_move', 'string', [], [])")
+        if not text:
+            return None
+        x1, y1, x2, y2 = (float(v) / ratio for v in text.split())
+        return (x1, y1), (x2, y2)
+
+    def window_open(self, page, name):
+        return any(o["name"] == name and o["activeInHierarchy"] for o in self.objects(self.dump(page)))
+
+    def notice(self, page):
+        return page.eval("document.getElementById('notice').style.display === 'block' ? "
+                         "document.getElementById('notice').textContent : ''")
+
+    def no_errors(self, page, what):
+        errors = page.errors()
+        self.check(not errors, "%s: no console error%s" % (what, (": " + errors[0]) if errors else ""))
+
+    # --- the checks ----------------------------------------------------------------------------
+
+    def main_menu(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        if self.play(page, scenario("menu.txt"), "main menu"):
+            self.figures["browser first main-menu frame"] = page.eval("Module.tesseraMenuAt")
+            page.wait_frames(70)
+            web = self.shot(page, "main_menu.png")
+            native = self.native(scenario("menu.txt"), 1280, 720, "native_main_menu.png")
+            self.same_picture(web, native, "main menu 1280x720")
+        self.no_errors(page, "main menu")
+
+    def jigsaw_to_game_over(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        if self.play(page, scenario("jigsaw3.txt", "solve.txt"), "3 x 3 jigsaw"):
+            page.wait_frames(10)
+            self.check(self.window_open(page, "Win_GameOver"), "3 x 3 jigsaw: the game-over window is open")
+            self.shot(page, "game_over.png")
+        self.no_errors(page, "3 x 3 jigsaw")
+
+    def touch_drag(self, browser):
+        page = browser.new_page()
+        # A phone held sideways.
+        page.viewport(844, 390, 3, mobile=True)
+        if not self.play(page, scenario("jigsaw3.txt"), "touch drag"):
+            return
+        page.wait_frames(5)
+        before = self.placed(page)
+        move = self.next_move(page, 3)
+        if not self.check(move is not None, "touch drag: a piece to drag"):
+            return
+        (x1, y1), (x2, y2) = move
+        page.touch("touchStart", x1, y1)
+        page.wait_frames(2)
+        for i in range(1, 11):
+            x, y = x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10
+            points = [{"x": x, "y": y, "id": 1}]
+            if 3 <= i <= 6:  # a second finger comes down and moves: it must change nothing
+                points.append({"x": 20 + 10 * i, "y": 40, "id": 2})
+            page.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": points})
+            page.wait_frames(1)
+        page.touch("touchEnd", x2, y2)
+        page.wait_frames(30)
+        self.check(self.placed(page) == before + 1, "touch drag: one finger drags a piece onto its place "
+                   "(a second finger changes nothing)")
+        self.shot(page, "touch_drag.png")
+        self.no_errors(page, "touch drag")
+        # The phone turns upright: the canvas follows, at the same pixel ratio.
+        page.viewport(390, 844, 3, mobile=True)
+        page.wait_frames(3)
+        screen = self.dump(page)["screen"]
+        self.check((screen["width"], screen["height"]) == (1170, 2532),
+                   "turned upright: the game draws 1170x2532 device pixels (%dx%d)"
+                   % (screen["width"], screen["height"]))
+        # The page is reloaded in the middle of the next drag: it comes back and plays.
+        move = self.next_move(page, 3)
+        if move:
+            page.touch("touchStart", *move[0])
+            page.send("Input.dispatchTouchEvent", {"type": "touchMove",
+                                                   "touchPoints": [{"x": move[1][0], "y": move[1][1], "id": 1}]})
+        page.reload()
+        done = page.wait_for("window.Module && Module.tesseraScenario", 120, "the reload")
+        page.wait_frames(5)
+        self.check(done["ok"] and self.next_move(page, 3) is not None,
+                   "reload in the middle of a drag: the page starts again and plays")
+        self.no_errors(page, "reload mid-drag")
+
+    def board18(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        if self.play(page, scenario("board18.txt"), "18 x 18 landscape"):
+            page.wait_frames(30)
+            self.shot(page, "board18_landscape.png")
+            move = self.next_move(page, 1)
+            if self.check(move is not None, "18 x 18: a piece to drag"):
+                (x1, y1), _ = move
+                page.mouse("mousePressed", x1, y1)
+                page.wait_frames(2)
+                first = page.frames()
+                for i in range(120):
+                    page.mouse("mouseMoved", x1 + 200 * abs((i % 60) - 30) / 30, y1 + 60 * ((i % 20) / 20))
+                    page.wait_frames(1)
+                times = page.eval("Module.tesseraFrames.slice(%d)" % first)
+                page.mouse("mouseReleased", x1, y1)
+                if times:
+                    self.figures["browser frame of a drag, 18 x 18"] = statistics.median(times)
+        self.no_errors(page, "18 x 18 landscape")
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if self.play(page, scenario("board18.txt"), "18 x 18 portrait"):
+            page.wait_frames(30)
+            self.shot(page, "board18_portrait.png")
+        self.no_errors(page, "18 x 18 portrait")
+
+    def tiny_window(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        if not self.play(page, scenario("menu.txt"), "tiny window"):
+            return
+        page.viewport(200, 120)
+        page.wait_frames(5)
+        self.check("too small" in self.notice(page), "tiny window: the page says so on screen")
+        page.viewport(1280, 720)
+        page.wait_frames(5)
+        self.check(self.notice(page) == "" and self.window_open(page, "Win_MainMenu"),
+                   "tiny window: made larger again, the notice goes and the game is there")
+        self.no_errors(page, "tiny window")
+
+    def storage_refused(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        # As in a private window that refuses storage: every use of IndexedDB fails.
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            Object.defineProperty(window, 'indexedDB', { get() {
+                throw new DOMException('The user denied permission to access the database.', 'SecurityError'); } });"""})
+        if self.play(page, scenario("menu.txt"), "storage refused"):
+            lines = [t for _, t in page.console() if "storage" in t]
+            self.check(len(lines) == 1, "storage refused: one console line (%s)" % (lines[:1] or "none"))
+            self.check("storage" in self.notice(page), "storage refused: the page says so on screen")
+            self.check(self.window_open(page, "Win_MainMenu"), "storage refused: the game goes on")
+        self.no_errors(page, "storage refused")
+
+    def no_webgl(self):
+        browser = cdp.Browser(["--disable-3d-apis"])
+        try:
+            page = browser.new_page()
+            page.viewport(1280, 720)
+            if self.play(page, scenario("menu.txt"), "no WebGL"):
+                page.wait_frames(30)
+                lines = [t for _, t in page.console() if "WebGL" in t]
+                self.check(len(lines) == 1, "no WebGL: one console line (%s)" % (lines[:1] or "none"))
+                self.check("WebGL" in self.notice(page), "no WebGL: the page says so on screen")
+                web = self.shot(page, "main_menu_no_webgl.png")
+                self.same_picture(web, os.path.join(self.out, "native_main_menu.png"), "no WebGL main menu")
+            self.no_errors(page, "no WebGL")
+        finally:
+            browser.close()
+
+    def run(self):
+        browser = cdp.Browser()
+        try:
+            for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.board18,
+                         self.tiny_window, self.storage_refused):
+                try:
+                    step(browser)
+                except cdp.BrowserError as e:
+                    self.check(False, "%s: %s" % (step.__name__, e))
+        finally:
+            browser.close()
+        try:
+            self.no_webgl()
+        except cdp.BrowserError as e:
+            self.check(False, "no_webgl: %s" % e)
+        self.native_figures()
+        print("figures (printed, not checked; aims: first frame 1000 ms, a frame of play 4 ms):")
+        for name in sorted(self.figures):
+            print("  %-36s %8.2f ms" % (name, self.figures[name]))
+        with open(os.path.join(self.out, "figures.json"), "w") as f:
+            json.dump(self.figures, f, indent=1)
+        print("screenshots in " + self.out)
+        if self.failures:
+            print("browser test: %d check(s) failed" % len(self.failures))
+            return 1
+        return 0
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--web", required=True, help="the web build folder (index.html, tessera.js)")
+    parser.add_argument("--native", required=True, help="the native build folder (tessera, tessera_pngdiff)")
+    parser.add_argument("--out", required=True, help="where screenshots and figures go")
+    args = parser.parse_args()
+    for need in (os.path.join(args.web, "index.html"), os.path.join(args.web, "tessera.wasm"),
+                 os.path.join(args.native, "tessera"), os.path.join(args.native, "tessera_pngdiff")):
+        if not os.path.exists(need):
+            print("browser_test: %s is missing; build first" % need, file=sys.stderr)
+            return 2
+    try:
+        return Run(args).run()
+    except cdp.BrowserError as e:
+        print("browser_test: " + str(e), file=sys.stderr)
+        return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
