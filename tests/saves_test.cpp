@@ -24,12 +24,14 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "save/SaveFile.h"
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/screens/Win_GameMenu.h"
 
 using namespace tess;
 using nlohmann::json;
@@ -232,7 +234,37 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
         for (size_t i = 0; i < saved.cuts.size(); ++i)
             EXPECT_EQ(again->cuts[i].joints, saved.cuts[i].joints);
         EXPECT_EQ(again->groups[3].pieces, std::vector<int32_t>{0});
-        EXPECT_TRUE(storage->files.count("settings.json"));
         TearDown();
     }
+}
+
+TEST_F(SavesTest, TheSoundAndEachKindsPieceCountCarryOverToTheNextRun) {
+    Settings before;
+    before.muted = true;
+    before.pieces = {{1, 7}};
+    storage->files = {{"settings.json", before.ToJson()}};
+    Sound::SetMuted(false);
+    StartGame();
+    EXPECT_TRUE(Sound::Muted());
+
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(2);
+    EXPECT_EQ(Game::piecesX, 7);
+    EXPECT_EQ(Game::piecesY, 7);
+    Win_GameMenu* menu = Find("Win_GameMenu")->GetComponent<Win_GameMenu>();
+    EXPECT_EQ(menu->labelSizeX->text, "7");
+    // A kind played with no count of its own keeps the one in use.
+    menu->NextSizeY();
+    Sound::SetMuted(false);
+    EventDispatcher::SendEvent(
+        EventName::BoardStartGame,
+        Args{Game::image ? Game::image : Content::currentGame->images.front()});
+    Frames(2);
+
+    std::string error;
+    const std::optional<Settings> after = Settings::Parse(storage->files["settings.json"], error);
+    ASSERT_TRUE(after) << error;
+    EXPECT_FALSE(after->muted);
+    EXPECT_EQ(after->pieces.at(1), 8);
+    Sound::SetMuted(false);
 }

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Texture.h"
 #include "save/BoardSnapshot.h"
@@ -25,7 +26,7 @@ void SaveKeeper::Awake() {
         return true;
     }();
     (void)hooked;
-    Settings::Current();
+    Sound::SetMuted(Settings::Current().muted);
     EventDispatcher::Add(EventName::BoardStartGame, this, [this](const Args&) { BoardStarted(); });
     EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
@@ -65,6 +66,7 @@ void SaveKeeper::BoardStarted() {
     pending_.reset();
     if (Game::piecesX >= SavedGame::kMinPieces)
         Settings::Current().pieces[Game::gameID] = Game::piecesX;
+    Settings::Store();
 }
 
 void SaveKeeper::FrameEnd() {
