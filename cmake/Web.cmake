@@ -10,7 +10,7 @@ target_link_options(tessera PRIVATE
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall
-  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump
+  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump,_tessera_page_hidden,_tessera_page_closing
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web
   -lidbfs.js
