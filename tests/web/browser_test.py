@@ -229,6 +229,8 @@ class Run:
                 for i in range(120):
                     page.mouse("mouseMoved", x1 + 200 * abs((i % 60) - 30) / 30, y1 + 60 * ((i % 20) / 20))
                     page.wait_frames(1)
+                    if i == 75:
+                        self.shot(page, "board18_drag.png")
                 times = page.eval("Module.tesseraFrames.slice(%d)" % first)
                 page.mouse("mouseReleased", x1, y1)
                 if times:
