@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
@@ -107,22 +108,29 @@ bool GameApp::Frame() {
 }
 
 std::optional<int> GameApp::Start(const Options& o) {
-    if (!o.log.empty() && !Log::OpenFile(o.log)) {
-        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
-        return 2;
-    }
     scenario_.reset();
     if (!o.script.empty()) {
         std::string text, error;
         if (!ReadScenarioFile(o.script, text, error)) {
             std::fprintf(stderr, "tessera: %s\n", error.c_str());
-            return Stop(2);
+            return 2;
         }
         scenario_ = ParseScenario(text, o.script, error);
         if (!scenario_) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return Stop(1);
+            return 1;
         }
+        // Opening the log empties its file: it must not be the scenario itself.
+        std::error_code ec;
+        if (!o.log.empty() && fs::equivalent(o.log, o.script, ec)) {
+            std::fprintf(stderr, "tessera: the log file '%s' is the scenario itself\n",
+                         o.log.c_str());
+            return 2;
+        }
+    }
+    if (!o.log.empty() && !Log::OpenFile(o.log)) {
+        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
+        return 2;
     }
 
     Random::Seed(o.seed ? *o.seed
@@ -149,6 +157,7 @@ std::optional<int> GameApp::Start(const Options& o) {
         return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+    InstallSound(o.headless);
 
     FPS::shown = o.fps;
     UI::Install();
@@ -163,6 +172,7 @@ std::optional<int> GameApp::Start(const Options& o) {
 
 int GameApp::Stop(int status) {
     Engine::Reset();
+    Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);
     front_.reset();
     // A log that was asked for and not written is a failed option, not a success.

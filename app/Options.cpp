@@ -86,10 +86,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dt = d;
-        } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
-        } else if (a == "--log") {
-            if (!value(o.log)) return std::nullopt;
+        } else if (a == "--script" || a == "--log") {
+            // An empty name would quietly mean "none": no scenario runs the game for ever.
+            std::string& file = a == "--script" ? o.script : o.log;
+            if (!value(file)) return std::nullopt;
+            if (file.empty()) {
+                error = "bad value for " + a + ": an empty file name";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(o.assets)) return std::nullopt;
         } else if (a == "--data") {

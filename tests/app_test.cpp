@@ -83,6 +83,8 @@ TEST(Options, ParsesTheContractAndRejectsBadOptions) {
         {{"--seed", "-1"}, "bad value for --seed: '-1' (expected a non-negative integer)"},
         {{"--dt", "0"}, "bad value for --dt: '0' (expected seconds above 0, at most 10)"},
         {{"--script"}, "option --script needs a value"},
+        {{"--script", ""}, "bad value for --script: an empty file name"},
+        {{"--log", ""}, "bad value for --log: an empty file name"},
     };
     for (auto& c : cases) {
         error.clear();

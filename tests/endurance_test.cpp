@@ -10,6 +10,7 @@
 #include "Scenario.h"
 #include "content/Registry.h"
 #include "flow/Game.h"
+#include "game_host.h"
 #include "platform/AdSdk.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -27,24 +28,6 @@ using namespace tess;
 
 namespace {
 
-class Host : public ScenarioHost {
-  public:
-    void RunFrame() override {
-        Engine::Frame(1.0f / 60.0f);
-        Renderer::RenderOffscreen();
-        Input::EndFrame();
-    }
-    bool Screenshot(const std::string&) override { return true; }
-    void SetScreen(int, int, std::optional<float>) override {}
-    float FrameTime() const override { return 1.0f / 60.0f; }
-    bool LoadWindow(const std::string&, std::string&) override { return false; }
-};
-
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 struct Counts {
     size_t objects;
     int textures, materials, banners;
@@ -59,23 +42,14 @@ Counts Now() {
 } // namespace
 
 TEST(Endurance, ManyGamesWithEveryButtonStayBounded) {
-    const int games = EnvInt("TESSERA_ENDURANCE_GAMES", 9);
-    const int maxPieces = std::clamp(EnvInt("TESSERA_ENDURANCE_MAX_PIECES", 5), 3, 18);
-    Engine::Reset();
-    Screen::width = 1280;
-    Screen::height = 720;
-    Screen::dpi = 160;
-    Random::Seed(20261222);
-    Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    std::string error;
-    ASSERT_TRUE(InstallBackendServices(error)) << error;
-    UI::Install();
-    ads::Install();
-    content::RegisterAll();
-    ASSERT_TRUE(Engine::LoadSceneNow("Start"));
+    const int games = tess::testing::EnvInt("TESSERA_ENDURANCE_GAMES", 9);
+    const int maxPieces =
+        std::clamp(tess::testing::EnvInt("TESSERA_ENDURANCE_MAX_PIECES", 5), 3, 18);
+    tess::testing::GameHost::StartGame(20261222);
+    if (HasFatalFailure()) return;
     size_t logStart = Log::Lines().size();
 
-    Host host;
+    tess::testing::GameHost host;
     auto run = [&](const std::string& text) {
         std::string err;
         auto s = ParseScenario(text, "endurance", err);

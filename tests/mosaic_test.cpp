@@ -244,5 +244,22 @@ TEST_F(MosaicBoardTest, SolverRestoresBoardsThroughThePointer) {
     }
 }
 
+// A press that takes no tile leaves the board as it was: no drag is under way, so the next press
+// on a tile, or the solver, carries on as before.
+TEST_F(MosaicBoardTest, PressOnEmptySpaceChangesNothing) {
+    Start(3, 480, 360);
+    const Vec3 empty(20, 20, 0); // the screen's corner, far from every tile
+    for (const bool release : {true, false}) {
+        SCOPED_TRACE(release ? "tap" : "press without release");
+        PressAt(empty);
+        if (release) ReleaseAt(empty);
+        EXPECT_FALSE(board->moveMouse);
+        EXPECT_FALSE(board->moveFree);
+        EXPECT_FALSE(board->curGroup);
+        if (!release) ReleaseAt(empty);
+    }
+    EXPECT_TRUE(Solve(*board, 20000));
+}
+
 } // namespace
 } // namespace tess::testing

@@ -1,25 +1,10 @@
 #include "boards/BoardDrag.h"
 
 #include <algorithm>
-#include <string>
 
-#include "pieces/Cell.h"
-#include "pieces/CellGroup.h"
-#include "platform/Object.h"
-#include "platform/Render.h"
 #include "platform/Screen.h"
 
 namespace tess {
-
-CellGroup* BoardDrag::GroupUnder(Vec3 screenPoint) {
-    auto hit = Raycast(screenPoint);
-    if (!hit || !hit->collider) return nullptr;
-    Object* hitObject = hit->collider->object();
-    if (hitObject->name.find("Cell") == std::string::npos) return nullptr;
-    Object* pieceNode = hitObject->parent();
-    if (!pieceNode || !pieceNode->GetComponent<Cell>() || !pieceNode->parent()) return nullptr;
-    return pieceNode->parent()->GetComponent<CellGroup>();
-}
 
 bool BoardDrag::OnScreen(Vec3 p) {
     return p.x >= 1 && p.y >= 1 && p.x <= float(Screen::width - 2) &&

@@ -4,70 +4,21 @@
 #include <vector>
 
 #include "boards/BoardDrag.h"
-#include "events/EventDispatcher.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
-#include "platform/RenderTarget.h"
-#include "platform/Texture.h"
 #include "platform/Time.h"
-#include "platform/Ui.h"
 #include "ui/UIRoot.h"
 
 namespace tess {
-
-Board_Mosaic::~Board_Mosaic() {
-    Release();
-}
-
-void Board_Mosaic::Awake() {
-    pictOver->SetActive(false);
-    prefGroup->object()->SetActive(false);
-}
-
-bool Board_Mosaic::OnMessage(std::string_view op, const Args*) {
-    if (op != "SetData") return false;
-    SetData();
-    return true;
-}
-
-void Board_Mosaic::SetData() {
-    const BoardSetup::Choice choice = BoardSetup::CurrentChoice();
-    sizeBoardX = choice.piecesX;
-    sizeBoardY = choice.piecesY;
-    if (!choice.image || sizeBoardX < 1 || sizeBoardY < 1) {
-        Log::Write("Board_Mosaic: no picture or piece count to build the board from");
-        return;
-    }
-    BoardSetup::SizeFromPicture(*choice.image, *pictBack, *pictOver, sizeBoardX, sizeBoardY,
-                                sizeCellX, sizeCellY);
-    dockValue = BoardSetup::DockValue(sizeCellX, sizeCellY, 2);
-    rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
-    BoardSetup::SetPlaneTexture(*pictBack, nullptr);
-    BoardSetup::SetPlaneTexture(*pictOver, choice.image);
-    BoardCreate();
-}
-
-void Board_Mosaic::BoardCreate() {
-    // No joints: each tile keeps the straight sides its template's drawing materials carry.
-    groups = BoardSetup::CreateGroups(*rootCells, *prefGroup, sizeBoardX, sizeBoardY, sizeCellX,
-                                      sizeCellY, pictBack->localScale);
-    StartTask(DrawingCells());
-}
 
 Vec3 Board_Mosaic::SlotPosition(int32_t k, int32_t j) const {
     return Vec3(float(k * sizeCellX + sizeCellX / 2 - (sizeBoardX * sizeCellX) / 2),
                 float(j * sizeCellY + sizeCellY / 2 - (sizeBoardY * sizeCellY) / 2), 0);
 }
 
-Task Board_Mosaic::DrawingCells() {
-    BoardSetup::BeginCapture(*camDraw, texPuzzle, groups);
-    co_await Wait(0.1f);
-    if (!rTex) co_return; // the target could not be made; the log says why
-    texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
-                                          sizeCellX, sizeCellY);
+void Board_Mosaic::LayOut() {
     const int32_t n = int32_t(groups.size());
     for (int i = 0; i < 100; ++i) {
         curGroup = groups[size_t(Random::Range(0, n))];
@@ -79,14 +30,13 @@ Task Board_Mosaic::DrawingCells() {
             groups[size_t(k + j * sizeBoardX)]->object()->localPosition = SlotPosition(k, j);
 }
 
-void Board_Mosaic::Update() {
-    guiOver = UI::IsPointerOverControl();
-    if (guiOver) return;
-
-    if (Input::GetMouseButtonDown(0) && !gameover && !moveFree) {
-        moveMouse = true;
+void Board_Mosaic::Play() {
+    if (Pressed() && !moveFree) {
         const Vec3 pointer = Input::mousePosition();
-        if (CellGroup* group = BoardDrag::GroupUnder(pointer)) {
+        // Only a press that takes a tile starts a drag: one on empty space would leave a drag
+        // under way with no tile, which no release ends.
+        if (CellGroup* group = GroupUnder(pointer)) {
+            moveMouse = true;
             curGroup = group;
             targetPos = group->object()->localPosition;
             SortgroupsUp();
@@ -101,7 +51,7 @@ void Board_Mosaic::Update() {
         mousePos = pointer;
     }
 
-    if (Input::GetMouseButtonUp(0) && curGroup && !gameover && moveMouse) {
+    if (LetGo() && curGroup && !gameover && moveMouse) {
         moveMouse = false;
         moveFree = true;
         const Vec3 p = curGroup->object()->localPosition;
@@ -142,10 +92,6 @@ void Board_Mosaic::Update() {
     }
 }
 
-void Board_Mosaic::SortgroupsUp() {
-    BoardSetup::SortGroupsUp(groups, *curGroup);
-}
-
 void Board_Mosaic::CheckGameOver() {
     for (const Ref<CellGroup>& g : groups) {
         const Vec3 r = g->cells.front()->rightPos;
@@ -155,14 +101,13 @@ void Board_Mosaic::CheckGameOver() {
         if (p.x - r.x > 2) return;
         if (p.y - r.y > 2) return;
     }
-    gameover = true;
-    pictOver->SetActive(true);
-    StartTask(GameOver());
+    Finish();
 }
 
-Task Board_Mosaic::GameOver() {
-    co_await Wait(0.5f);
-    EventDispatcher::SendEvent(EventName::GameOver, Args{});
+void Board_Mosaic::Restored() {
+    curGroup2 = nullptr;
+    moveMouse = false;
+    moveFree = false;
 }
 
 namespace {
@@ -177,6 +122,7 @@ struct TileSlots {
 } // namespace
 
 std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
+    if (auto aside = StepAside()) return aside;
     const Camera* cam = Camera::main();
     if (gameover || !texPuzzle || moveFree || moveMouse || !cam || !(UIRoot::size > 0))
         return std::nullopt;
@@ -223,7 +169,7 @@ std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
     if (tiles[mover].at < 0) return std::nullopt;
     const Vec3 here = groups[mover]->object()->localPosition;
     const Vec3 from = screenOf(here);
-    if (BoardDrag::GroupUnder(from) != groups[mover].Get()) return std::nullopt;
+    if (GroupUnder(from) != groups[mover].Get()) return std::nullopt;
     // Onto the tile in the wrong slot, or, when the screen cannot hold that stroke, onto the tile
     // of the slot nearest to it that the stroke reaches, never one of the slots already right.
     int32_t best = -1;
@@ -242,39 +188,12 @@ std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
     return BoardDrag::Stroke(from, pixels(occupant[size_t(best)]->object()->localPosition - here));
 }
 
-void Board_Mosaic::OnDestroy() {
-    Release();
-}
-
-void Board_Mosaic::Release() {
-    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
-}
-
-void Board_Mosaic::Fields(FieldVisitor& v) {
-    v.Field("rootCells", rootCells);
-    v.Field("pictBack", pictBack);
-    v.Field("pictOver", pictOver);
-    v.Field("prefGroup", prefGroup);
-    v.Field("camDraw", camDraw);
-    v.Field("groups", groups);
-    v.Field("sizeBoardX", sizeBoardX);
-    v.Field("sizeBoardY", sizeBoardY);
-    v.Field("guiOver", guiOver);
-    v.Field("curGroup", curGroup);
-    v.Field("mousePos", mousePos);
-    v.Field("sizeCellX", sizeCellX);
-    v.Field("sizeCellY", sizeCellY);
-    Texture* target = rTex;
-    v.Field("rTex", target);
-    Texture* capture = texPuzzle;
-    v.Field("texPuzzle", capture);
-    v.Field("dockValue", dockValue);
+void Board_Mosaic::KindFields(FieldVisitor& v) {
     v.Field("curGroup2", curGroup2);
     v.Field("targetPos", targetPos);
     v.Field("targetPos2", targetPos2);
     v.Field("moveMouse", moveMouse);
     v.Field("moveFree", moveFree);
-    v.Field("gameover", gameover);
 }
 
 } // namespace tess

@@ -2,58 +2,17 @@
 
 #include <cstdlib>
 
-#include "events/EventDispatcher.h"
 #include "pieces/Cell.h"
-#include "pieces/CellDraw.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
-#include "platform/RenderTarget.h"
 #include "platform/Screen.h"
-#include "platform/Texture.h"
-#include "platform/Ui.h"
 
 namespace tess {
 
-Board_Puzzle::~Board_Puzzle() {
-    Release();
-}
-
 void Board_Puzzle::Awake() {
-    pictOver->SetActive(false);
-    prefGroup->object()->SetActive(false);
+    BoardBase::Awake();
     rectScreen = BoardSetup::ScreenRect();
-}
-
-bool Board_Puzzle::OnMessage(std::string_view op, const Args*) {
-    if (op != "SetData") return false;
-    SetData();
-    return true;
-}
-
-void Board_Puzzle::SetData() {
-    const BoardSetup::Choice choice = BoardSetup::CurrentChoice();
-    sizeBoardX = choice.piecesX;
-    sizeBoardY = choice.piecesY;
-    if (!choice.image || sizeBoardX < 1 || sizeBoardY < 1) {
-        Log::Write("Board_Puzzle: no picture or piece count to build the board from");
-        return;
-    }
-    BoardSetup::SizeFromPicture(*choice.image, *pictBack, *pictOver, sizeBoardX, sizeBoardY,
-                                sizeCellX, sizeCellY);
-    dockValue = BoardSetup::DockValue(sizeCellX, sizeCellY, 4);
-    rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
-    BoardSetup::SetPlaneTexture(*pictBack, nullptr);
-    BoardSetup::SetPlaneTexture(*pictOver, choice.image);
-    BoardCreate();
-}
-
-void Board_Puzzle::BoardCreate() {
-    groups = BoardSetup::CreateGroups(*rootCells, *prefGroup, sizeBoardX, sizeBoardY, sizeCellX,
-                                      sizeCellY, pictBack->localScale);
-    BoardSetup::AssignJoints(groups, sizeBoardX, sizeBoardY, BoardSetup::JointCount(*prefGroup));
-    StartTask(DrawingCells());
 }
 
 DC_CellDraw Board_Puzzle::SetJoints(int posX, int posY) {
@@ -61,12 +20,7 @@ DC_CellDraw Board_Puzzle::SetJoints(int posX, int posY) {
                                  posX, posY);
 }
 
-Task Board_Puzzle::DrawingCells() {
-    BoardSetup::BeginCapture(*camDraw, texPuzzle, groups);
-    co_await Wait(0.1f);
-    if (!rTex) co_return; // the target could not be made; the log says why
-    texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
-                                          sizeCellX, sizeCellY);
+void Board_Puzzle::LayOut() {
     for (const Ref<CellGroup>& g : groups) {
         const int32_t x =
             Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
@@ -74,29 +28,15 @@ Task Board_Puzzle::DrawingCells() {
         g->object()->localPosition = Vec3(float(x), float(y), float(-2 * g->index));
         g->UpdateCellPos();
     }
-    playing_ = true;
 }
 
-void Board_Puzzle::Update() {
-    guiOver = UI::IsPointerOverControl();
-    if (guiOver) return;
-
-    if (Input::GetMouseButtonDown(0) && !gameover) {
+void Board_Puzzle::Play() {
+    if (Pressed()) {
         const Vec3 pointer = Input::mousePosition();
-        if (auto hit = Raycast(pointer); hit && hit->collider) {
-            Object* hitObject = hit->collider->object();
-            if (hitObject->name.find("Cell") != std::string::npos && hitObject->parent()) {
-                Object* pieceNode = hitObject->parent();
-                Cell* cell = pieceNode->GetComponent<Cell>();
-                CellGroup* group = cell && pieceNode->parent()
-                                       ? pieceNode->parent()->GetComponent<CellGroup>()
-                                       : nullptr;
-                if (group) {
-                    curGroup = group;
-                    SortGroupsUp();
-                    mousePos = pointer;
-                }
-            }
+        if (CellGroup* group = GroupUnder(pointer)) {
+            curGroup = group;
+            SortGroupsUp();
+            mousePos = pointer;
         }
     }
 
@@ -116,69 +56,64 @@ void Board_Puzzle::Update() {
         mousePos = pointer;
     }
 
-    if (Input::GetMouseButtonUp(0) && curGroup && !gameover) {
-        CellGroup& dropped = *curGroup;
-        dropped.UpdateCellPos();
-        const Cell& p0 = *dropped.cells.front();
-        const Vec3 v = p0.rightPos - p0.curPos;
-        if (v.Length() < dockValue) {
-            dropped.SetToRightPosition(v);
-            SortgroupsDown();
-            curGroup = nullptr;
-            CheckGameOver();
-            return;
-        }
-        for (const Ref<CellGroup>& gr : groups) {
-            CellGroup& g = *gr;
-            if (&g == &dropped || g.setted) continue;
-            for (const Ref<Cell>& sr : dropped.cells) {
-                const Cell& s = *sr;
-                for (const Ref<Cell>& qr : g.cells) {
-                    const Cell& q = *qr;
-                    const int32_t dx = std::abs(s.data->posX - q.data->posX);
-                    const int32_t dy = std::abs(s.data->posY - q.data->posY);
-                    if (!((dx == 0 && dy == 1) || (dy == 0 && dx == 1))) continue;
-                    const Vec3 link = (q.curPos + (s.rightPos - q.rightPos)) - s.curPos;
-                    if (link.Length() < dockValue) {
-                        dropped.SetToLinkPosition(link);
-                        g.AddCells(dropped.cells);
-                        dropped.cells.clear();
-                        dropped.setted = true;
-                        curGroup = nullptr;
-                        CheckGameOver();
-                        return;
-                    }
+    if (LetGo() && curGroup && !gameover) Drop(*curGroup);
+}
+
+void Board_Puzzle::Drop(CellGroup& dropped) {
+    dropped.UpdateCellPos();
+    const Cell& p0 = *dropped.cells.front();
+    const Vec3 v = p0.rightPos - p0.curPos;
+    if (v.Length() < dockValue) {
+        dropped.SetToRightPosition(v);
+        SortgroupsDown();
+        curGroup = nullptr;
+        CheckGameOver();
+        return;
+    }
+    Vec3 link;
+    if (CellGroup* g = FindJoin(dropped, link)) {
+        dropped.SetToLinkPosition(link);
+        g->AddCells(dropped.cells);
+        dropped.cells.clear();
+        dropped.setted = true;
+        curGroup = nullptr;
+        CheckGameOver();
+        return;
+    }
+    curGroup = nullptr;
+}
+
+CellGroup* Board_Puzzle::FindJoin(const CellGroup& dropped, Vec3& link) const {
+    for (const Ref<CellGroup>& gr : groups) {
+        CellGroup& g = *gr;
+        if (&g == &dropped || g.setted) continue;
+        for (const Ref<Cell>& sr : dropped.cells) {
+            const Cell& s = *sr;
+            for (const Ref<Cell>& qr : g.cells) {
+                const Cell& q = *qr;
+                const int32_t dx = std::abs(s.data->posX - q.data->posX);
+                const int32_t dy = std::abs(s.data->posY - q.data->posY);
+                if (!((dx == 0 && dy == 1) || (dy == 0 && dx == 1))) continue;
+                const Vec3 v = (q.curPos + (s.rightPos - q.rightPos)) - s.curPos;
+                if (v.Length() < dockValue) {
+                    link = v;
+                    return &g;
                 }
             }
         }
-        curGroup = nullptr;
     }
-}
-
-void Board_Puzzle::SortGroupsUp() {
-    BoardSetup::SortGroupsUp(groups, *curGroup);
-}
-
-void Board_Puzzle::SortgroupsDown() {
-    BoardSetup::SortGroupsDown(groups, *curGroup);
+    return nullptr;
 }
 
 void Board_Puzzle::CheckGameOver() {
     for (const Ref<CellGroup>& g : groups)
         if (!g->setted) return;
-    gameover = true;
-    pictOver->SetActive(true);
-    StartTask(GameOver());
-}
-
-Task Board_Puzzle::GameOver() {
-    co_await Wait(0.5f);
-    EventDispatcher::SendEvent(EventName::GameOver, Args{});
+    Finish();
 }
 
 std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     const Camera* cam = Camera::main();
-    if (!playing_ || gameover || !cam) return std::nullopt;
+    if (!Playing() || gameover || !cam) return std::nullopt;
     // The frontmost loose group: a press on its first piece cannot hit anything else.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         const CellGroup& g = **it;
@@ -191,34 +126,7 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     return std::nullopt;
 }
 
-void Board_Puzzle::OnDestroy() {
-    Release();
-}
-
-void Board_Puzzle::Release() {
-    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
-}
-
-void Board_Puzzle::Fields(FieldVisitor& v) {
-    v.Field("rootCells", rootCells);
-    v.Field("pictBack", pictBack);
-    v.Field("pictOver", pictOver);
-    v.Field("prefGroup", prefGroup);
-    v.Field("camDraw", camDraw);
-    v.Field("groups", groups);
-    v.Field("guiOver", guiOver);
-    v.Field("curGroup", curGroup);
-    v.Field("mousePos", mousePos);
-    v.Field("sizeCellX", sizeCellX);
-    v.Field("sizeCellY", sizeCellY);
-    Texture* target = rTex;
-    v.Field("rTex", target);
-    Texture* capture = texPuzzle;
-    v.Field("texPuzzle", capture);
-    v.Field("dockValue", dockValue);
-    v.Field("gameover", gameover);
-    v.Field("sizeBoardX", sizeBoardX);
-    v.Field("sizeBoardY", sizeBoardY);
+void Board_Puzzle::KindFields(FieldVisitor& v) {
     v.Field("rectScreen", rectScreen);
 }
 

@@ -55,8 +55,9 @@ class Component {
     bool started_ = false;
 };
 
-// Gives a component class its type name and its copy for cloning.
-template <class Derived> class ComponentOf : public Component {
+// Gives a component class its type name and its copy for cloning. Base is Component or a
+// component class that several classes share.
+template <class Derived, class Base = Component> class ComponentOf : public Base {
   public:
     const char* TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> CloneComponent() const override {

@@ -38,6 +38,10 @@ class FrontEnd {
 // name it does not know.
 std::optional<Key> KeyFromName(const std::string& name);
 
+// Installs the sound player over the platform's audio. Headless, or without an audio device,
+// the game stays silent and the log says so in one line.
+void InstallSound(bool headless);
+
 // Installs the backend's picture loader and text rasteriser (SDL2_image, SDL2_ttf).
 bool InstallBackendServices(std::string& error);
 

@@ -1,5 +1,6 @@
 #include "platform/Render.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -88,13 +89,12 @@ Vec3 Camera::WorldToScreen(Vec3 world) const {
             (world.y - v.centre.y) * v.pixelsPerUnit + v.halfH, world.z - v.centre.z};
 }
 
-std::optional<RaycastHit> Raycast(Vec3 screenPoint) {
+std::vector<RaycastHit> RaycastAll(Vec3 screenPoint) {
+    std::vector<RaycastHit> hits;
     const Camera* cam = Camera::main();
-    if (!cam) return std::nullopt;
+    if (!cam) return hits;
     const Vec3 p = cam->ScreenToWorld({screenPoint.x, screenPoint.y, 0});
     const float camZ = p.z;
-    std::optional<RaycastHit> best;
-    float bestZ = 0;
     for (Scene* scene : Engine::Scenes())
         for (size_t i = 0; i < scene->RootCount(); ++i)
             for (BoxCollider* box : scene->Root(i)->GetComponentsInChildren<BoxCollider>()) {
@@ -105,13 +105,19 @@ std::optional<RaycastHit> Raycast(Vec3 screenPoint) {
                 const float hx = std::abs(box->size.x) * 0.5f, hy = std::abs(box->size.y) * 0.5f;
                 const float dx = local.x - box->center.x, dy = local.y - box->center.y;
                 if (dx < -hx || dx > hx || dy < -hy || dy > hy) continue;
-                const float z = m.tz;
-                if (!best || z < bestZ) {
-                    best = RaycastHit{box, z - camZ};
-                    bestZ = z;
-                }
+                hits.push_back(RaycastHit{box, m.tz - camZ});
             }
-    return best;
+    // Stable: of two colliders at one depth the first found stays first, as Raycast takes it.
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+    return hits;
+}
+
+std::optional<RaycastHit> Raycast(Vec3 screenPoint) {
+    std::vector<RaycastHit> hits = RaycastAll(screenPoint);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
 }
 
 Color SampleWrap(const Texture* t, Vec2 uv) {

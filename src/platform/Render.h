@@ -62,6 +62,8 @@ struct RaycastHit {
 // A ray from the main camera through a screen point (pixels, origin bottom-left): the nearest
 // enabled collider on an active object, skipping the layer that rays ignore.
 std::optional<RaycastHit> Raycast(Vec3 screenPoint);
+// Every collider that ray passes through, nearest first.
+std::vector<RaycastHit> RaycastAll(Vec3 screenPoint);
 
 // Shaders every renderer knows: plain textured with transparency ("_MainTex" with scale and
 // offset, times the material colour) and a plain colour.

@@ -1,0 +1,251 @@
+#include "boards/BoardBase.h"
+
+#include <string>
+
+#include "boards/Board.h"
+#include "pieces/Cell.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+
+namespace tess {
+
+BoardBase::~BoardBase() {
+    Release();
+}
+
+void BoardBase::Awake() {
+    pictOver->SetActive(false);
+    prefGroup->object()->SetActive(false);
+}
+
+bool BoardBase::OnMessage(std::string_view op, const Args*) {
+    if (op != "SetData") return false;
+    SetData();
+    return true;
+}
+
+void BoardBase::SetData() {
+    BeforeBuild();
+    const BoardSetup::Choice choice = BoardSetup::CurrentChoice();
+    sizeBoardX = choice.piecesX;
+    sizeBoardY = choice.piecesY;
+    if (!choice.image || sizeBoardX < 1 || sizeBoardY < 1) {
+        Log::Write(std::string(TypeName()) + ": no picture or piece count to build the board from");
+        return;
+    }
+    BoardSetup::SizeFromPicture(*choice.image, *pictBack, *pictOver, sizeBoardX, sizeBoardY,
+                                sizeCellX, sizeCellY);
+    dockValue = BoardSetup::DockValue(sizeCellX, sizeCellY, DockDivisor());
+    Sized();
+    rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
+    BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
+    BoardSetup::SetPlaneTexture(*pictOver, choice.image);
+    BoardCreate();
+}
+
+void BoardBase::BoardCreate() {
+    groups = BoardSetup::CreateGroups(*rootCells, *prefGroup, sizeBoardX, sizeBoardY, sizeCellX,
+                                      sizeCellY, pictBack->localScale);
+    // Without joints each piece keeps the sides its template's drawing materials carry.
+    if (WithJoints())
+        BoardSetup::AssignJoints(groups, sizeBoardX, sizeBoardY,
+                                 BoardSetup::JointCount(*prefGroup));
+    StartTask(DrawingCells());
+}
+
+Task BoardBase::DrawingCells() {
+    BoardSetup::BeginCapture(*camDraw, texPuzzle, groups);
+    co_await Wait(0.1f);
+    if (!rTex) co_return; // the target could not be made; the log says why
+    texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
+                                          sizeCellX, sizeCellY);
+    LayOut();
+    playing_ = true;
+}
+
+void BoardBase::Update() {
+    if (Board::paused) return;
+    guiOver = UI::IsPointerOverControl();
+    // Over a control no piece is taken, but one already in hand still follows the pointer and is
+    // let go there: a release that the board did not see would leave it held with the button up.
+    if (guiOver && !Holding()) return;
+    Play();
+}
+
+bool BoardBase::Pressed() const {
+    return Input::GetMouseButtonDown(0) && !guiOver && !gameover;
+}
+
+bool BoardBase::LetGo() {
+    return !Input::GetMouseButton(0);
+}
+
+CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
+    for (const RaycastHit& hit : RaycastAll(screenPoint)) {
+        Object* hitObject = hit.collider->object();
+        if (hitObject->name.find("Cell") == std::string::npos) continue;
+        Object* pieceNode = hitObject->parent();
+        if (!pieceNode || !pieceNode->GetComponent<Cell>()) continue;
+        Object* groupNode = pieceNode->parent();
+        // Another board's pieces, or a group that belongs to no board, are not ours to take.
+        if (!groupNode || groupNode->parent() != rootCells.Get()) continue;
+        if (CellGroup* g = groupNode->GetComponent<CellGroup>()) return g;
+    }
+    return nullptr;
+}
+
+void BoardBase::SortGroupsUp() {
+    BoardSetup::SortGroupsUp(groups, *curGroup);
+}
+
+void BoardBase::SortgroupsDown() {
+    BoardSetup::SortGroupsDown(groups, *curGroup);
+}
+
+void BoardBase::Finish() {
+    gameover = true;
+    pictOver->SetActive(true);
+    StartTask(GameOver());
+}
+
+Task BoardBase::GameOver() {
+    co_await Wait(0.5f);
+    EventDispatcher::SendEvent(EventName::GameOver, Args{});
+}
+
+std::optional<SolveMove> BoardBase::StepAside() const {
+    if (!UI::IsPointerOverControl() || Holding()) return std::nullopt;
+    const float w = float(Screen::width), h = float(Screen::height);
+    const Vec3 pointer = Input::mousePosition();
+    for (const Vec2 f : {Vec2(0.5f, 0.5f), Vec2(0.02f, 0.5f), Vec2(0.98f, 0.5f), Vec2(0.5f, 0.25f),
+                         Vec2(0.25f, 0.5f), Vec2(0.75f, 0.5f), Vec2(0.5f, 0.75f)}) {
+        const Vec3 p(f.x * w, f.y * h, 0);
+        Input::SetPointer(p.x, p.y);
+        const bool free = !UI::IsPointerOverControl() && !GroupUnder(p);
+        Input::SetPointer(pointer.x, pointer.y);
+        if (free) return SolveMove{p, p};
+    }
+    return std::nullopt;
+}
+
+void BoardBase::Notify(EventName name, CellGroup& g) {
+    EventDispatcher::SendEvent(name, Args{Ref<Component>(&g)});
+}
+
+std::vector<BoardBase::GroupState> BoardBase::GroupStates() const {
+    std::vector<GroupState> states;
+    if (!playing_) return states;
+    for (const Ref<CellGroup>& g : groups) {
+        GroupState s;
+        for (const Ref<Cell>& c : g->cells)
+            s.pieces.push_back(c->data->posX + c->data->posY * sizeBoardX);
+        s.position = g->object()->localPosition;
+        s.setted = g->setted;
+        states.push_back(std::move(s));
+    }
+    return states;
+}
+
+bool BoardBase::SetGroupStates(const std::vector<GroupState>& states, std::string& why) {
+    const size_t n = size_t(sizeBoardX) * size_t(sizeBoardY);
+    if (!playing_ || groups.size() != n) {
+        why = "the board is not in play";
+        return false;
+    }
+    if (states.size() != n) {
+        why = "the saved board has " + std::to_string(states.size()) + " groups, this one " +
+              std::to_string(n);
+        return false;
+    }
+    // Every piece by its place in the grid.
+    std::vector<Cell*> pieces(n, nullptr);
+    for (const Ref<CellGroup>& g : groups)
+        for (const Ref<Cell>& c : g->cells)
+            pieces[size_t(c->data->posX + c->data->posY * sizeBoardX)] = c.Get();
+    std::vector<bool> seen(n, false);
+    for (const GroupState& s : states) {
+        for (const int32_t p : s.pieces) {
+            if (p < 0 || size_t(p) >= n || seen[size_t(p)]) {
+                why = "a saved group names piece " + std::to_string(p) + " twice or out of range";
+                return false;
+            }
+            seen[size_t(p)] = true;
+        }
+        const Vec3 right =
+            s.pieces.empty() ? s.position : pieces[size_t(s.pieces.front())]->rightPos;
+        if (s.setted && Vec3(s.position.x - right.x, s.position.y - right.y, 0).Length() > 0.5f) {
+            why = "a placed group lies outside its place";
+            return false;
+        }
+    }
+    for (const bool s : seen)
+        if (!s) {
+            why = "a piece is missing from the saved groups";
+            return false;
+        }
+
+    curGroup = nullptr;
+    // The group objects are interchangeable: the one under key k takes the k-th saved group.
+    for (size_t k = 0; k < n; ++k) {
+        CellGroup& g = *groups[k];
+        const GroupState& s = states[k];
+        g.cells.clear();
+        g.index = int32_t(k);
+        g.setted = s.setted;
+        Object* node = g.object();
+        node->localPosition = Vec3(s.position.x, s.position.y, 0);
+        if (s.pieces.empty()) continue;
+        const Vec3 first = pieces[size_t(s.pieces.front())]->rightPos;
+        for (const int32_t p : s.pieces) {
+            Cell& c = *pieces[size_t(p)];
+            g.cells.emplace_back(&c);
+            Object* pieceNode = c.object();
+            pieceNode->SetParent(node, false);
+            // The pieces of a group keep the offsets of their right positions.
+            pieceNode->localPosition = Vec3(c.rightPos.x - first.x, c.rightPos.y - first.y, 0);
+            if (auto* box = c.mesh->object()->GetComponent<BoxCollider>()) box->enabled = !s.setted;
+        }
+    }
+    for (const Ref<CellGroup>& g : groups) {
+        g->UpdateIndex();
+        g->UpdateCellPos();
+    }
+    Restored();
+    return true;
+}
+
+void BoardBase::OnDestroy() {
+    Release();
+}
+
+void BoardBase::Release() {
+    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
+}
+
+void BoardBase::Fields(FieldVisitor& v) {
+    v.Field("rootCells", rootCells);
+    v.Field("pictBack", pictBack);
+    v.Field("pictOver", pictOver);
+    v.Field("prefGroup", prefGroup);
+    v.Field("camDraw", camDraw);
+    v.Field("groups", groups);
+    v.Field("guiOver", guiOver);
+    v.Field("curGroup", curGroup);
+    v.Field("mousePos", mousePos);
+    v.Field("sizeCellX", sizeCellX);
+    v.Field("sizeCellY", sizeCellY);
+    Texture* target = rTex;
+    v.Field("rTex", target);
+    Texture* capture = texPuzzle;
+    v.Field("texPuzzle", capture);
+    v.Field("dockValue", dockValue);
+    v.Field("gameover", gameover);
+    v.Field("sizeBoardX", sizeBoardX);
+    v.Field("sizeBoardY", sizeBoardY);
+    KindFields(v);
+}
+
+} // namespace tess

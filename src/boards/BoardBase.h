@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boards/BoardSetup.h"
+#include "boards/Solvable.h"
+#include "events/EventDispatcher.h"
+#include "pieces/CellGroup.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Owned.h"
+#include "platform/Ref.h"
+#include "platform/Render.h"
+#include "platform/RenderTarget.h"
+#include "platform/Task.h"
+#include "platform/Texture.h"
+
+namespace tess {
+
+// What the three boards share: the fields they all have under the same names, their listing,
+// the build from the game's choice, the capture, the stacking by key, the pick of one of the
+// board's own pieces, the end of the game and the release of the capture's textures. Each board
+// says only how it lays its pieces out and how it plays.
+class BoardBase : public Component, public Solvable {
+  public:
+    Ref<Object> rootCells;
+    Ref<Object> pictBack;
+    Ref<Object> pictOver;
+    Ref<CellGroup> prefGroup;
+    Ref<Camera> camDraw;
+    BoardSetup::Groups groups;
+    bool guiOver = false;
+    Ref<CellGroup> curGroup;
+    Vec3 mousePos;
+    int32_t sizeCellX = 0;
+    int32_t sizeCellY = 0;
+    Owned<RenderTarget> rTex;
+    Owned<Texture> texPuzzle;
+    float dockValue = 0;
+    bool gameover = false;
+    int32_t sizeBoardX = 0;
+    int32_t sizeBoardY = 0;
+
+    BoardBase() = default;
+    BoardBase(const BoardBase&) = default;
+    ~BoardBase() override;
+
+    void SetData();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    bool OnMessage(std::string_view op, const Args* args) override;
+    void Fields(FieldVisitor& v) final;
+
+    bool SolveFinished() const override { return gameover; }
+    // The capture is done and the pieces are laid out: the board takes input.
+    bool Playing() const { return playing_; }
+
+    // A group as a saved game keeps it: its pieces (each as posX + posY * sizeBoardX, in the
+    // order of its cells), where it lies in the space of rootCells, and whether it is placed.
+    // The key is its place in the list.
+    struct GroupState {
+        std::vector<int32_t> pieces;
+        Vec3 position;
+        bool setted = false;
+    };
+    // Every group by key, once the board plays.
+    std::vector<GroupState> GroupStates() const;
+    // Puts every group back as listed (one entry per key, every piece exactly once, a placed
+    // group in its right place): false, with the reason and nothing changed, when the list does
+    // not fit this board. No piece is held afterwards.
+    bool SetGroupStates(const std::vector<GroupState>& states, std::string& why);
+
+  protected:
+    // The divisor of the smaller piece side that gives the drop radius.
+    virtual int32_t DockDivisor() const = 0;
+    // Whether the back plane shows the picture (the logic board's) or nothing.
+    virtual bool PictureOnBack() const = 0;
+    // Whether the pieces get tabs and blanks.
+    virtual bool WithJoints() const = 0;
+    // Steps of SetData before the sizes are taken (the logic board shifts itself).
+    virtual void BeforeBuild() {}
+    // Steps of SetData once the sizes and the drop radius are known.
+    virtual void Sized() {}
+    // Once the pieces are captured: puts them where play begins.
+    virtual void LayOut() = 0;
+    // One frame of play, once the pause and the controls let it run.
+    virtual void Play() = 0;
+    // Whether a piece is in the player's hand (pressed and not let go).
+    virtual bool Holding() const { return bool(curGroup); }
+    // After SetGroupStates: the board's own play state made to match.
+    virtual void Restored() {}
+    // The fields a board has beyond the shared ones.
+    virtual void KindFields(FieldVisitor&) {}
+
+    // The button went down this frame, away from the controls, and the game goes on.
+    bool Pressed() const;
+    // The button is up: let go this frame, or earlier while the board took no input (paused).
+    static bool LetGo();
+    // The group of the board's own piece under the screen point, or none.
+    CellGroup* GroupUnder(Vec3 screenPoint) const;
+    // Raises curGroup to the highest key (the groups above it move down one key).
+    void SortGroupsUp();
+    // The same step under the name the logic and mosaic boards give it.
+    void SortgroupsUp() { SortGroupsUp(); }
+    // Swaps curGroup (normally under the highest key) with the group under key 0.
+    void SortgroupsDown();
+    // The board is finished: the whole picture shows and GameOver follows half a second later.
+    void Finish();
+    // For the solvers: while the pointer rests over a control with nothing in hand the board
+    // stands still (no glide runs), so the first move is a tap on a free spot of the screen,
+    // where no control and none of the board's pieces lie.
+    std::optional<SolveMove> StepAside() const;
+    // Sends a play notice about g.
+    static void Notify(EventName name, CellGroup& g);
+
+  private:
+    void BoardCreate();
+    Task DrawingCells();
+    Task GameOver();
+    void Release();
+
+    bool playing_ = false;
+};
+
+} // namespace tess

@@ -1,0 +1,73 @@
+#pragma once
+// The whole game, headless, driven by scenario lines as the command line runs them: for the long
+// runs over many games (endurance, the input storm).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "Scenario.h"
+#include "content/Registry.h"
+#include "platform/AdSdk.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/FrontEnd.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+#include "ui/UIRoot.h"
+
+namespace tess::testing {
+
+class GameHost : public ScenarioHost {
+  public:
+    void RunFrame() override {
+        Engine::Frame(1.0f / 60.0f);
+        Renderer::RenderOffscreen();
+        Input::EndFrame();
+    }
+    bool Screenshot(const std::string&) override { return true; }
+    void SetScreen(int w, int h, std::optional<float> dpi) override {
+        Screen::width = w;
+        Screen::height = h;
+        if (dpi) Screen::dpi = *dpi;
+    }
+    float FrameTime() const override { return 1.0f / 60.0f; }
+    bool LoadWindow(const std::string& name, std::string&) override {
+        UIRoot::Load(name, nullptr);
+        return true;
+    }
+
+    // A fresh game at the title screen, on a 1280 x 720 screen at 160 dpi.
+    static void StartGame(uint32_t seed) {
+        Engine::Reset();
+        Input::Reset();
+        Screen::width = 1280;
+        Screen::height = 720;
+        Screen::dpi = 160;
+        Random::Seed(seed);
+        Assets::SetDir(TESSERA_SOURCE_ASSETS);
+        std::string error;
+        ASSERT_TRUE(InstallBackendServices(error)) << error;
+        UI::Install();
+        ads::Install();
+        content::RegisterAll();
+        ASSERT_TRUE(Engine::LoadSceneNow("Start"));
+    }
+
+    // Runs scenario text; false with the reason when a line fails.
+    bool Run(const std::string& text, std::string& why) {
+        auto s = ParseScenario(text, "host", why);
+        return s && RunScenario(*s, *this, why);
+    }
+};
+
+inline int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+} // namespace tess::testing
