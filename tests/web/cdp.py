@@ -169,6 +169,11 @@ class Page:
                 value = None
             if value:
                 return value
+            # A page that failed will not get there: say why at once.
+            errors = self.errors()
+            if errors:
+                raise BrowserError("the page failed while waiting for %s: %s"
+                                   % (what or expression, errors[0].splitlines()[0]))
             time.sleep(0.05)
         raise BrowserError("timed out waiting for " + (what or expression))
 
