@@ -21,6 +21,7 @@
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -60,9 +61,8 @@ void GameApp::RunFrame() {
     Renderer::RenderOffscreen();
     Input::EndFrame();
     if (front_ && !front_->IsHeadless()) {
-        DrawList list;
-        Renderer::BuildScreen(list);
-        front_->Present(list);
+        Renderer::BuildScreen(screen_);
+        front_->Present(screen_);
     }
 }
 
@@ -71,6 +71,13 @@ bool GameApp::Screenshot(const std::string& path) {
     DrawList list;
     Renderer::BuildScreen(list);
     return front_->Screenshot(list, path);
+}
+
+void GameApp::DrawScreen() {
+    if (!front_) return;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    front_->Draw(list);
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
@@ -100,6 +107,8 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
+        // Nothing on screen changed: sleep until input or the next frame's time, not in a spin.
+        if (front_ && front_->ShowedNothingNew()) front_->WaitForInput(1.0f / 60.0f);
     } catch (...) {
         Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
@@ -171,6 +180,8 @@ std::optional<int> GameApp::Start(const Options& o) {
 }
 
 int GameApp::Stop(int status) {
+    // Pictures still decoding on workers finish before the program's statics go away.
+    Texture::FinishPrefetches();
     Engine::Reset();
     Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);
