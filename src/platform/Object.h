@@ -67,7 +67,7 @@ class Object {
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInParent() const {
@@ -105,7 +105,7 @@ class Object {
     // the hierarchy when it is active itself, with no walk up to the root for every node.
     template <class T> void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (auto& ch : children_)
             if (includeInactive || ch->active_) ch->CollectBelow<T>(out, includeInactive);
     }
