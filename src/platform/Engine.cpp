@@ -177,6 +177,12 @@ std::vector<Scene*> Engine::Scenes() {
     return out;
 }
 
+bool Engine::IsLoaded(const Scene* scene) {
+    for (auto& sc : S().scenes)
+        if (sc.get() == scene) return true;
+    return false;
+}
+
 Scene& Engine::CreationScene() {
     return S().storeBuild > 0 ? StoreScene() : ActiveScene();
 }

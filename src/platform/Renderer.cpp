@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/LiveList.h"
 #include "platform/Material.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
@@ -61,10 +62,15 @@ std::vector<Placed> Collect(const Camera& cam, int width, int height) {
 
 void Renderer::RenderOffscreen() {
     std::vector<Camera*> cams;
-    for (Scene* scene : Engine::Scenes())
-        for (size_t i = 0; i < scene->RootCount(); ++i)
-            for (Camera* cam : scene->Root(i)->GetComponentsInChildren<Camera>())
-                if (cam->enabled && cam->target) cams.push_back(cam);
+    for (Camera* c : LiveList<Camera>::All())
+        if (c->target && c->Drawing()) cams.push_back(c);
+    // With more than one, they draw in the order of the scenes' objects.
+    if (cams.size() > 1) cams.clear();
+    if (cams.empty())
+        for (Scene* scene : Engine::Scenes())
+            for (size_t i = 0; i < scene->RootCount(); ++i)
+                for (Camera* cam : scene->Root(i)->GetComponentsInChildren<Camera>())
+                    if (cam->enabled && cam->target) cams.push_back(cam);
     // A failing fragment program spoils one camera's picture, not the frame.
     for (Camera* cam : cams)
         Engine::Guard(cam->object(), "rendering", [cam] { RenderCamera(*cam); });
