@@ -20,6 +20,11 @@ Object* BuildMainMenu() {
     Text(Node("Subtitle", body, {0.5f, 1}, {0, -76}, {500, 24}), "Choose a puzzle", kBodySize,
          kTextMuted);
 
+    // Shown only while a saved game can be continued (Win_MainMenu decides at its start).
+    Object* resume = Node("Btn_Continue", body, {0.5f, 1}, {0, -108}, {190, 30});
+    MakeButton(resume, "Continue", "Win_MainMenu", "Continue", kAccent, kBodySize);
+    resume->SetActive(false);
+
     const float cardW = 196, cardH = 206, gap = 20;
     float x = -(cardW + gap);
     for (const KindInfo& kind : kKinds) {

@@ -47,9 +47,7 @@ class Settings {
     // Forgets Current() (tests).
     static void ResetForTests();
 
-    // "1:05" for 65 seconds.
-    static std::string Clock(double seconds);
-    // The game-over line: the record, and whether this game made a new one.
+    // The game-over line: a new record, or the record this game did not beat.
     static std::string Describe(const Outcome& o);
 };
 

@@ -20,6 +20,12 @@ std::unique_ptr<SdlSound> SdlSound::Open(std::string& error) {
         return nullptr;
     }
     s->audioStarted_ = true;
+    // Asking for a device that is not there makes some audio libraries print their own
+    // complaints; when the driver can tell there is none, the game just stays silent.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        error = std::string("none found by the '") + SDL_GetCurrentAudioDriver() + "' driver";
+        return nullptr;
+    }
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;

@@ -1,5 +1,8 @@
 #include "platform/backend/WindowFrontEnd.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/AppNotice.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -38,7 +41,7 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         return nullptr;
     }
     fe->window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE);
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!fe->window_) {
         error = std::string("No window: ") + SDL_GetError();
         return nullptr;
@@ -51,8 +54,29 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         return nullptr;
     }
     fe->drawer_ = std::make_unique<SdlDrawer>(fe->renderer_);
-    SDL_GetWindowSize(fe->window_, &Screen::width, &Screen::height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(fe->window_, &w, &h);
+    fe->SyncScreen(w, h);
     return fe;
+}
+
+void WindowFrontEnd::PixelRatio(int windowW, int windowH, int pixelsW, int pixelsH, float& rx,
+                                float& ry) {
+    rx = windowW > 0 && pixelsW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1;
+    ry = windowH > 0 && pixelsH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1;
+}
+
+void WindowFrontEnd::SyncScreen(int windowW, int windowH) {
+    // The ratio comes from the window as it is now; the size from the event, which may be news
+    // the window has not caught up with yet.
+    int curW = 0, curH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &curW, &curH);
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) outW = curW, outH = curH;
+    PixelRatio(curW, curH, outW, outH, ratioX_, ratioY_);
+    Screen::width =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * ratioX_)));
+    Screen::height =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * ratioY_)));
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -63,7 +87,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::PointerAt(float x, float y) {
-    Input::SetPointer(x, static_cast<float>(Screen::height) - y);
+    Input::SetPointer(x * ratioX_, static_cast<float>(Screen::height) - y * ratioY_);
 }
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
@@ -72,10 +96,8 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            Screen::width = e.window.data1;
-            Screen::height = e.window.data2;
-        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SyncScreen(e.window.data1, e.window.data2);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -114,8 +136,9 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
             break;
         }
-        PointerAt(e.tfinger.x * static_cast<float>(Screen::width),
-                  e.tfinger.y * static_cast<float>(Screen::height));
+        // Fingers come as fractions of the window: straight to pixels.
+        Input::SetPointer(e.tfinger.x * static_cast<float>(Screen::width),
+                          static_cast<float>(Screen::height) * (1 - e.tfinger.y));
         if (e.type == SDL_FINGERDOWN) Input::Press();
         if (e.type == SDL_FINGERUP) {
             Input::Release();
@@ -204,7 +227,9 @@ void WindowFrontEnd::Resize(int width, int height) {
     }
     SDL_SetWindowSize(window_, width, height);
     redraw_ = true;
-    SDL_GetWindowSize(window_, &Screen::width, &Screen::height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SyncScreen(w, h);
 }
 
 } // namespace tess

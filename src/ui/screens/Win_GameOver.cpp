@@ -4,7 +4,10 @@
 
 #include "flow/PlayStats.h"
 #include "platform/AdSdk.h"
+#include "platform/Object.h"
 #include "platform/Screen.h"
+#include "platform/Ui.h"
+#include "save/SaveKeeper.h"
 #include "ui/UIRoot.h"
 #include "ui/screens/LeaveGame.h"
 #include "ui/screens/PlayText.h"
@@ -22,6 +25,8 @@ void Win_GameOver::Start() {
     if (labelStats)
         labelStats->text = PlayText::Clock(PlayStats::seconds) + "  \xC2\xB7  " +
                            PlayText::Moves(PlayStats::moves);
+    if (Object* record = panel ? panel->Find("Record") : nullptr)
+        if (Label* label = record->GetComponent<Label>()) label->text = SaveKeeper::RecordText();
     UIRoot::Show(object(), 0, {});
     LateUpdate();
 }
