@@ -81,6 +81,11 @@ class Object {
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same, added to out (whose storage a caller can keep from frame to frame).
+    template <class T>
+    void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren<T>(out, includeInactive);
+    }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         auto all = GetComponentsInChildren<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
