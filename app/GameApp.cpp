@@ -21,6 +21,7 @@
 #include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -179,6 +180,8 @@ std::optional<int> GameApp::Start(const Options& o) {
 }
 
 int GameApp::Stop(int status) {
+    // Pictures still decoding on workers finish before the program's statics go away.
+    Texture::FinishPrefetches();
     Engine::Reset();
     Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);

@@ -5,21 +5,26 @@
 // with the piece counts set before the thumbnail is clicked.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "GameApp.h"
-#include "platform/Assets.h"
 #include "Scenario.h"
 #include "boards/Board_Puzzle.h"
 #include "flow/Game.h"
 #include "pieces/CellGroup.h"
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "save/SaveFile.h"
+#include "save/SaveKeeper.h"
 
 using namespace tess;
 
@@ -45,10 +50,11 @@ Board_Puzzle* FindJigsaw() {
 }
 
 // The app, headless at 1280 x 720, on a jigsaw board of pieces x pieces that is ready for play.
-std::unique_ptr<GameApp> AppOnJigsaw(int pieces) {
+std::unique_ptr<GameApp> AppOnJigsaw(int pieces,
+                                     const std::string& dataDir = "/nonexistent/tessera-bench") {
     auto app = std::make_unique<GameApp>();
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Assets::SetDataDir(dataDir);
     Options o;
     o.headless = true;
     o.seed = 7;
@@ -119,5 +125,28 @@ void BM_PressOnPiece(benchmark::State& state) {
     app->Stop(0);
 }
 BENCHMARK(BM_PressOnPiece)->Arg(18)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Keeping the game in play, as after every move: the board's state taken, written as JSON and
+// put in the data folder through a temporary file and a rename. It runs inside a frame, so it is
+// held against one frame's budget at 60 frames a second.
+void BM_SaveGame(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("tessera-bench-save-" + std::to_string(::getpid())))
+                                .string();
+    auto app = AppOnJigsaw(static_cast<int>(state.range(0)), dir);
+    SaveKeeper* keeper = nullptr;
+    for (Scene* s : Engine::Scenes())
+        for (size_t i = 0; i < s->RootCount() && !keeper; ++i)
+            keeper = s->Root(i)->GetComponentInChildren<SaveKeeper>();
+    if (!keeper || !keeper->SaveNow()) throw std::runtime_error("no game to save");
+    for (auto _ : state)
+        if (!keeper->SaveNow()) state.SkipWithError("the save failed");
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(dir + "/" + SaveFile::kName));
+    state.counters["frame_budget_ms"] = 1000.0 / 60.0;
+    app->Stop(0);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveGame)->Arg(18)->Unit(benchmark::kMillisecond);
 
 } // namespace

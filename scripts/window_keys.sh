@@ -11,7 +11,7 @@ cat >"$work/inner.sh" <<INNER
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$work"
-"$build/tessera" --seed 5 --screen 1280x720 --dpi 160 --script "$scenario" >log.txt 2>&1 &
+"$build/tessera" --seed 5 --data "$work/data" --screen 1280x720 --dpi 160 --script "$scenario" >log.txt 2>&1 &
 game=\$!
 waitfor() { for _ in \$(seq 1 600); do [ -s "\$1" ] && return 0; sleep 0.05; done; return 1; }
 waitfor ready.json

@@ -35,25 +35,14 @@ Object* BuildGameOver() {
         Text(Node("Record", panel, {0.5f, 1}, {0, -110}, {180, 18}), "", kSmallSize, kTextMuted);
     record->wrap = false;
 
-    const Vec2 button{160, 40};
-    struct Entry {
-        const char* name;
-        const char* caption;
-        const char* op;
-        Color color;
-    };
-    const Entry entries[] = {
-        {"Btn_NextPic", "Next picture", "NextPic", kAccent},
-        {"Btn_Replay", "Replay", "Replay", kSecondary},
-        {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
-        {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
-    };
-    float y = -150;
-    for (const Entry& e : entries) {
-        Object* obj = Node(e.name, panel, {0.5f, 1}, {0, y}, button);
-        MakeButton(obj, e.caption, "Win_GameOver", e.op, e.color, kButtonSize - 6);
-        y -= button.y + 8;
-    }
+    ButtonColumn(panel,
+                 {
+                     {"Btn_NextPic", "Next picture", "NextPic", kAccent},
+                     {"Btn_Replay", "Replay", "Replay", kSecondary},
+                     {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
+                     {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
+                 },
+                 "Win_GameOver", -130, {160, 40});
     return root;
 }
 

@@ -2,6 +2,7 @@
 #include "content/Palette.h"
 #include "content/Pictures.h"
 #include "content/WindowTemplatesKit.h"
+#include "platform/Texture.h"
 #include "ui/screens/Win_MainMenu.h"
 
 namespace tess::content {
@@ -39,6 +40,7 @@ Object* BuildMainMenu() {
         if (!pictures.empty()) {
             ImageWidget* img = Fill(Stretched("Picture", preview), kText, 10, false);
             img->picture = pictures.front();
+            pictures.front()->Prefetch();
             img->preserveAspect = true;
         }
         Text(Node("Name", card, {0.5f, 0}, {0, 44}, {180, 30}), kind.title, kButtonSize, kText,

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Texture.h"
 #include "save/BoardSnapshot.h"
@@ -25,7 +26,7 @@ void SaveKeeper::Awake() {
         return true;
     }();
     (void)hooked;
-    Settings::Current();
+    Sound::SetMuted(Settings::Current().muted);
     EventDispatcher::Add(EventName::BoardStartGame, this, [this](const Args&) { BoardStarted(); });
     EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
@@ -59,12 +60,16 @@ BoardBase* SaveKeeper::LiveBoard() const {
 }
 
 void SaveKeeper::BoardStarted() {
+    // A new game takes the place of the one kept: until its first move (or the app closing) there
+    // is nothing to continue.
+    if (!continuing_) SaveFile::Remove();
     boardStarted_ = true;
     board_ = nullptr;
     cuts_.clear();
     pending_.reset();
     if (Game::piecesX >= SavedGame::kMinPieces)
         Settings::Current().pieces[Game::gameID] = Game::piecesX;
+    Settings::Store();
 }
 
 void SaveKeeper::FrameEnd() {
@@ -136,7 +141,9 @@ bool SaveKeeper::Continue() {
     Content::currentGame = loaded->kind;
     Game::piecesX = loaded->game.piecesX;
     Game::piecesY = loaded->game.piecesY;
+    k->continuing_ = true;
     EventDispatcher::SendEvent(EventName::BoardStartGame, Args{loaded->picture});
+    k->continuing_ = false;
     // After the start: starting a board forgets what was pending for the one before.
     k->pending_ = std::move(loaded->game);
     return true;

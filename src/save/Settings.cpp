@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "ui/screens/PlayText.h"
 
@@ -166,6 +167,7 @@ bool Settings::Store() {
     State& st = TheState();
     Storage* storage = Storage::Get();
     if (!storage || !st.loaded) return false;
+    st.current.muted = Sound::Muted();
     std::string bytes = st.current.ToJson();
     if (bytes == st.stored) return true;
     if (!storage->Write(kFile, bytes)) return false;

@@ -42,7 +42,8 @@ class Settings {
     // The settings of this run, read once from the storage service. A damaged file gives one log
     // line, is set aside, and the defaults hold.
     static Settings& Current();
-    // Writes Current() when it differs from what was last read or written.
+    // Writes Current(), with the sound setting as it now is, when it differs from what was last
+    // read or written.
     static bool Store();
     // Forgets Current() (tests).
     static void ResetForTests();
