@@ -126,7 +126,9 @@ void SaveKeeper::GameOver() {
 }
 
 bool SaveKeeper::CanContinue() {
-    const SaveKeeper* k = instance_.Get();
+    SaveKeeper* k = instance_.Get();
+    // A game left for the menu without closing it is kept as it stands now.
+    if (k) k->SaveNow();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     return catalogue && SaveFile::Load(*catalogue).has_value();
 }
