@@ -375,6 +375,15 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
     Input::EndFrame();
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "a key counts in its own frame only";
 
+    // Files dropped onto the window reach the game as paths, for that frame only.
+    SyntheticEvents::DropFile("/tmp/Été à la mer.png");
+    SyntheticEvents::DropFile("second.jpg");
+    ASSERT_TRUE(fe->PumpEvents());
+    EXPECT_EQ(Input::DroppedFiles(),
+              (std::vector<std::string>{"/tmp/Été à la mer.png", "second.jpg"}));
+    Input::EndFrame();
+    EXPECT_TRUE(Input::DroppedFiles().empty());
+
     SyntheticEvents::WindowSizeChanged(640, 360);
     ASSERT_TRUE(fe->PumpEvents());
     EXPECT_EQ(Screen::width, 640);
