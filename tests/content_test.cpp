@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "boards/PlayView.h"
 #include "boards/Board.h"
 #include "content/Registry.h"
 #include "events/EventDispatcher.h"
@@ -78,7 +79,13 @@ TEST_F(ContentTest, GameSceneHoldsTheCatalogueTheControllerAndTheWindowRoot) {
 
     auto* cam = scene.FindPath("Main Camera")->GetComponent<Camera>();
     EXPECT_TRUE(cam->isMain);
-    EXPECT_EQ(cam->orthographicSize, 340);
+    // It shows the whole play area, the picture's place and the bands beside it.
+    ASSERT_NE(cam->object()->GetComponent<PlayView>(), nullptr);
+    const Rect view = PlayView::VisibleWorld();
+    EXPECT_LE(view.xMin(), -604);
+    EXPECT_GE(view.xMax(), 604);
+    EXPECT_LE(view.yMin(), -340);
+    EXPECT_GE(view.yMax(), 340);
     EXPECT_FALSE(cam->layerMask & Layers::Mask(Layers::PieceDrawing));
 
     Engine::Frame(1 / 60.0f);

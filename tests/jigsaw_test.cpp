@@ -345,7 +345,8 @@ TEST_F(JigsawTest, JoinedGroupSnapsAsAWhole) {
     }
 }
 
-TEST_F(JigsawTest, DragFollowsThePointerAndStopsAtTheViewEdge) {
+// A group stops with its piece half a piece inside the view's edge: wholly in view, not under it.
+TEST_F(JigsawTest, DragFollowsThePointerAndKeepsThePieceInView) {
     struct Case {
         int screenW, screenH;
         float ortho;
@@ -378,8 +379,8 @@ TEST_F(JigsawTest, DragFollowsThePointerAndStopsAtTheViewEdge) {
         EXPECT_NEAR(g.object()->localPosition.y, -c.unitsPer100px, 1e-3);
         Input::SetPointer(from.x + 100000, from.y + 100000);
         Step();
-        EXPECT_NEAR(g.object()->localPosition.x, c.view.xMax(), 1e-3);
-        EXPECT_NEAR(g.object()->localPosition.y, c.view.yMax(), 1e-3);
+        EXPECT_NEAR(g.object()->localPosition.x, c.view.xMax() - float(b.sizeCellX) / 2, 1e-3);
+        EXPECT_NEAR(g.object()->localPosition.y, c.view.yMax() - float(b.sizeCellY) / 2, 1e-3);
         Input::Release();
         Step();
         EXPECT_FALSE(b.curGroup);
