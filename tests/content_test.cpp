@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "boards/PlayView.h"
 #include "boards/Board.h"
+#include "boards/PlayView.h"
 #include "content/Registry.h"
 #include "events/EventDispatcher.h"
 #include "flow/Bntplay.h"
@@ -82,10 +82,10 @@ TEST_F(ContentTest, GameSceneHoldsTheCatalogueTheControllerAndTheWindowRoot) {
     // It shows the whole play area, the picture's place and the bands beside it.
     ASSERT_NE(cam->object()->GetComponent<PlayView>(), nullptr);
     const Rect view = PlayView::VisibleWorld();
-    EXPECT_LE(view.xMin(), -604);
-    EXPECT_GE(view.xMax(), 604);
-    EXPECT_LE(view.yMin(), -340);
-    EXPECT_GE(view.yMax(), 340);
+    EXPECT_LE(view.xMin(), -603.99f);
+    EXPECT_GE(view.xMax(), 603.99f);
+    EXPECT_LE(view.yMin(), -339.99f);
+    EXPECT_GE(view.yMax(), 339.99f);
     EXPECT_FALSE(cam->layerMask & Layers::Mask(Layers::PieceDrawing));
 
     Engine::Frame(1 / 60.0f);

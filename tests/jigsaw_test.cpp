@@ -8,6 +8,7 @@
 #include "boards/Board_Puzzle.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
+#include "pieces/DC_CellDraw.h"
 #include "pieces/JointMasks.h"
 #include "platform/Material.h"
 #include "platform/Random.h"
@@ -257,6 +258,52 @@ TEST_F(JigsawTest, SnapIsStrictlyInsideTheDockRadius) {
     EXPECT_EQ(b.groups.front().Get(), &g);
     EXPECT_FALSE(g.cells.front()->mesh->object()->GetComponent<BoxCollider>()->enabled);
     ExpectKeysMatchIndices(b);
+}
+
+// The piece taken is the piece seen: a press on its tab takes it, one on its blank or on the empty
+// margin of its quad does not (the quad reaches half a piece beyond every edge).
+TEST_F(JigsawTest, APressTakesAPieceOnlyWhereItIsDrawn) {
+    Board_Puzzle& b = *StartBoard(480, 360, 3, false);
+    CellGroup& g = GroupAt(b, 1, 1);                             // four inner sides
+    const DC_CellDraw joints = *g.cells.front()->draw->dataDraw; // the drawing goes after capture
+    Settle(0.15f);
+    ParkOthers(b, {&g});
+    const Vec3 away(300, 0, 0); // far enough from its place that letting go does not snap it
+    Put(g, away);
+    const Object& mesh = *g.cells.front()->mesh->object();
+    // A point of the quad (x and y from -0.5 to 0.5 across it) on screen.
+    auto at = [&](float x, float y) { return ScreenOf(mesh.WorldMatrix().Apply(Vec3(x, y, 0))); };
+    auto takes = [&](Vec3 p) {
+        Input::SetPointer(p.x, p.y);
+        Input::Press();
+        Step();
+        const bool taken = b.curGroup.Get() == &g;
+        Input::Release();
+        Step();
+        Put(g, away);
+        return taken;
+    };
+    // Each side's middle, in side order top, right, bottom, left: half the margin outside the
+    // edge lies in a tab, half the margin inside it in a blank.
+    const Vec2 normal[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    int tabs = 0, blanks = 0;
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        const Vec2 n = normal[side];
+        if (!joints.invs[size_t(side)]) {
+            ++tabs;
+            EXPECT_TRUE(takes(at(n.x * 0.375f, n.y * 0.375f))) << "its tab";
+        } else {
+            ++blanks;
+            EXPECT_FALSE(takes(at(n.x * 0.125f, n.y * 0.125f))) << "its blank";
+            EXPECT_TRUE(takes(at(n.x * 0.2f + n.y * 0.2f, n.y * 0.2f + n.x * 0.2f)))
+                << "beside the blank, inside the piece";
+        }
+    }
+    EXPECT_EQ(tabs + blanks, 4);
+    for (const Vec2 corner : {Vec2(0.45f, 0.45f), Vec2(-0.45f, 0.45f), Vec2(0.45f, -0.45f)})
+        EXPECT_FALSE(takes(at(corner.x, corner.y))) << "the margin's corner";
+    EXPECT_TRUE(takes(at(0, 0)));
 }
 
 TEST_F(JigsawTest, FirstSnapBringsTheKeyZeroGroupToTheFront) {

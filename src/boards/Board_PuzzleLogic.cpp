@@ -76,8 +76,12 @@ void Board_PuzzleLogic::Play() {
 }
 
 void Board_PuzzleLogic::ViewChanged(const Rect& visible) {
-    // The pieces not yet offered wait below what the screen shows, out of the pointer's reach.
-    const float below = std::min(-800.0f, visible.yMin() - 2.0f * float(sizeCellY) - 8);
+    // The pieces not yet offered wait below the screen's bottom edge (under the banner is not
+    // enough), out of sight and out of the pointer's reach.
+    float bottom = visible.yMin();
+    if (const Camera* cam = Camera::main())
+        bottom = cam->ScreenToWorld(Vec3(0, 0, 0)).y - rootCells->WorldPosition().y;
+    const float below = std::min(-800.0f, bottom - 2.0f * float(sizeCellY) - 8);
     for (const Ref<CellGroup>& g : groups)
         if (!g->setted && g != nextGroup && g != curGroup) {
             Vec3& p = g->object()->localPosition;

@@ -181,8 +181,8 @@ int BottomStripHeight() {
     int h = 0;
     for (const BannerView* b : S().banners)
         if (b->position_ == AdPosition::Bottom)
-            h = std::max({h, b->size_.height,
-                          AdSize::AnchoredAdaptiveLandscape(Screen::width).height});
+            h = std::max(
+                {h, b->size_.height, AdSize::AnchoredAdaptiveLandscape(Screen::width).height});
     return std::clamp(h, 0, std::max(Screen::height, 0));
 }
 
