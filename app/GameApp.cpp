@@ -19,7 +19,9 @@
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Texture.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
 #include "util/FPS.h"
@@ -59,9 +61,8 @@ void GameApp::RunFrame() {
     Renderer::RenderOffscreen();
     Input::EndFrame();
     if (front_ && !front_->IsHeadless()) {
-        DrawList list;
-        Renderer::BuildScreen(list);
-        front_->Present(list);
+        Renderer::BuildScreen(screen_);
+        front_->Present(screen_);
     }
 }
 
@@ -70,6 +71,13 @@ bool GameApp::Screenshot(const std::string& path) {
     DrawList list;
     Renderer::BuildScreen(list);
     return front_->Screenshot(list, path);
+}
+
+void GameApp::DrawScreen() {
+    if (!front_) return;
+    DrawList list;
+    Renderer::BuildScreen(list);
+    front_->Draw(list);
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
@@ -99,6 +107,8 @@ bool GameApp::Frame() {
     // As for a component's step: the failure is logged and the player keeps the game.
     try {
         RunFrame();
+        // Nothing on screen changed: sleep until input or the next frame's time, not in a spin.
+        if (front_ && front_->ShowedNothingNew()) front_->WaitForInput(1.0f / 60.0f);
     } catch (...) {
         Log::Write("Exception in the frame: " + ExceptionText(std::current_exception()));
     }
@@ -107,22 +117,29 @@ bool GameApp::Frame() {
 }
 
 std::optional<int> GameApp::Start(const Options& o) {
-    if (!o.log.empty() && !Log::OpenFile(o.log)) {
-        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
-        return 2;
-    }
     scenario_.reset();
     if (!o.script.empty()) {
         std::string text, error;
         if (!ReadScenarioFile(o.script, text, error)) {
             std::fprintf(stderr, "tessera: %s\n", error.c_str());
-            return Stop(2);
+            return 2;
         }
         scenario_ = ParseScenario(text, o.script, error);
         if (!scenario_) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return Stop(1);
+            return 1;
         }
+        // Opening the log empties its file: it must not be the scenario itself.
+        std::error_code ec;
+        if (!o.log.empty() && fs::equivalent(o.log, o.script, ec)) {
+            std::fprintf(stderr, "tessera: the log file '%s' is the scenario itself\n",
+                         o.log.c_str());
+            return 2;
+        }
+    }
+    if (!o.log.empty() && !Log::OpenFile(o.log)) {
+        std::fprintf(stderr, "tessera: cannot open the log file '%s'\n", o.log.c_str());
+        return 2;
     }
 
     Random::Seed(o.seed ? *o.seed
@@ -149,6 +166,7 @@ std::optional<int> GameApp::Start(const Options& o) {
         return Stop(2);
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
+    InstallSound(o.headless);
 
     FPS::shown = o.fps;
     UI::Install();
@@ -162,7 +180,10 @@ std::optional<int> GameApp::Start(const Options& o) {
 }
 
 int GameApp::Stop(int status) {
+    // Pictures still decoding on workers finish before the program's statics go away.
+    Texture::FinishPrefetches();
     Engine::Reset();
+    Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);
     front_.reset();
     // A log that was asked for and not written is a failed option, not a success.

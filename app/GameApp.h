@@ -37,6 +37,10 @@ class GameApp : public ScenarioHost {
     // The scenario's frame: always the fixed frame time.
     void RunFrame() override;
     bool Screenshot(const std::string& path) override;
+    // Whether the last frame had nothing new to show (the loop then sleeps until input).
+    bool Idle() const { return front_ && front_->ShowedNothingNew(); }
+    // Draws the screen as a screenshot would, without showing or saving it (benchmarks).
+    void DrawScreen();
     void SetScreen(int width, int height, std::optional<float> dpi) override;
     float FrameTime() const override { return dt_; }
     bool LoadWindow(const std::string& name, std::string& error) override;
@@ -47,6 +51,7 @@ class GameApp : public ScenarioHost {
     // game in play). Once only.
     void Close();
     std::unique_ptr<FrontEnd> front_;
+    DrawList screen_; // kept, so that a frame does not build its list in new storage
     std::optional<Scenario> scenario_;
     float dt_ = 1.0f / 60.0f;
     bool fixedDt_ = true;

@@ -1,6 +1,8 @@
 // Jigsaw board costs: the build (capture included) against one plain textured fill of the same
-// render target, one play frame on a full board, and the join search of a big group.
+// render target, and the join search at its worst.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "boards/Board.h"
 #include "boards/BoardSetup.h"
@@ -69,81 +71,78 @@ void FinishCapture() {
     Engine::Frame(0.06f);
 }
 
-void BM_BoardBuild18x18(benchmark::State& state) {
-    Object* root = FreshScene();
-    SetChoice(18);
-    Engine::LoadTemplate("Store/Board_Puzzle");
-    for (auto _ : state) {
-        Board_Puzzle* b = StartBoard(root);
-        FinishCapture();
-        benchmark::DoNotOptimize(b->texPuzzle);
-        state.PauseTiming();
-        Lib::RemoveObjects(root);
-        Engine::Frame(0.016f);
-        state.ResumeTiming();
-    }
-    Engine::Reset();
-}
-BENCHMARK(BM_BoardBuild18x18)->Unit(benchmark::kMillisecond);
-
-// The yardstick: one plain textured quad filling the same 960 x 720 target.
-void BM_PlainFillOfCaptureTarget(benchmark::State& state) {
-    FreshScene();
-    RenderTarget target(960, 720);
+// One plain textured quad filling a target of the given size, the yardstick of the build.
+double PlainFillMs(int width, int height, int repeats) {
+    RenderTarget target(width, height);
     Object* camObj = Object::Create("Cam");
     camObj->localPosition = Vec3(0, 0, -10);
     auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 360;
+    cam->orthographicSize = static_cast<float>(height) / 2;
     cam->target = &target;
     Material mat(PlainTexturedShader(), "fill");
     mat.SetMainTexture(Picture());
     Object* quad = Object::Create("Quad");
-    quad->localScale = Vec3(960, 720, 1);
+    quad->localScale = Vec3(static_cast<float>(width), static_cast<float>(height), 1);
     quad->AddComponent<QuadRenderer>()->material = &mat;
-    for (auto _ : state) {
+    Renderer::RenderCamera(*cam);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) {
         Renderer::RenderCamera(*cam);
         benchmark::DoNotOptimize(target.Data());
     }
-    Engine::Reset();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    Engine::DestroyImmediate(camObj);
+    Engine::DestroyImmediate(quad);
+    return ms / repeats;
 }
-BENCHMARK(BM_PlainFillOfCaptureTarget)->Unit(benchmark::kMillisecond);
 
-// A press on the frontmost piece: the pick among 324 colliders and the raise over 323 groups.
-void BM_PlayFramePress324(benchmark::State& state) {
+// The build from "SetData" to playable (the capture included, its 0.1 s wait skipped), and in the
+// same run one plain fill of the capture's own target.
+void BM_BoardBuild18x18(benchmark::State& state) {
     Object* root = FreshScene();
     SetChoice(18);
-    Board_Puzzle* b = StartBoard(root);
-    FinishCapture();
-    const Camera* cam = Camera::main();
+    Engine::LoadTemplate("Store/Board_Puzzle");
+    int width = 0, height = 0;
+    double build = 0;
     for (auto _ : state) {
-        const CellGroup& front = *b->groups.back();
-        const Vec3 p = cam->WorldToScreen(front.cells.front()->object()->WorldPosition());
-        Input::SetPointer(p.x + 1, p.y + 1);
-        Input::Press();
-        Engine::Frame(1 / 60.0f);
-        Input::EndFrame();
+        const auto t0 = std::chrono::steady_clock::now();
+        Board_Puzzle* b = StartBoard(root);
+        FinishCapture();
+        build += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
+        benchmark::DoNotOptimize(b->texPuzzle);
         state.PauseTiming();
-        Input::Release();
-        b->groups.back()->object()->localPosition.x = 5000; // no snap, no join
-        Engine::Frame(1 / 60.0f);
-        Input::EndFrame();
+        width = b->rTex->width();
+        height = b->rTex->height();
+        Lib::RemoveObjects(root);
+        Engine::Frame(0.016f);
         state.ResumeTiming();
     }
+    const double fill = PlainFillMs(width, height, 20);
+    state.counters["fill_ms"] = fill;
+    state.counters["build_per_fill"] = build / static_cast<double>(state.iterations()) / fill;
+    state.counters["target_per_fill"] = 2;
     Engine::Reset();
 }
-BENCHMARK(BM_PlayFramePress324)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardBuild18x18)->Unit(benchmark::kMillisecond);
 
-// Release of a 162-piece group (the left half of the picture) where nothing fits: every pair of
-// its pieces with the other 162 is looked at.
-void BM_JoinSearch162(benchmark::State& state) {
+// The join search at its worst: the release of a group of half the pieces (the left half of the
+// picture; arg 1: every piece but one) far from anything, so no join is found and every
+// candidate is looked at. "frame_us" is the same frame with the group held, not released.
+void BM_JoinSearchWorst(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    const bool allButOne = state.range(1) != 0;
     Object* root = FreshScene();
-    SetChoice(18);
+    SetChoice(pieces);
     Board_Puzzle* b = StartBoard(root);
     FinishCapture();
     CellGroup* big = nullptr;
     for (auto& g : b->groups) {
         Cell& c = *g->cells.front();
-        if (c.data->posX >= 9) continue;
+        const bool inBig = allButOne ? !(c.data->posX == pieces - 1 && c.data->posY == pieces - 1)
+                                     : c.data->posX < pieces / 2;
+        if (!inBig) continue;
         if (!big) {
             big = g.Get();
             continue;
@@ -153,27 +152,48 @@ void BM_JoinSearch162(benchmark::State& state) {
         g->setted = true;
         big->AddCells(moved);
     }
-    // The group's first piece lies in the picture's top left corner of the scatter band.
-    big->object()->localPosition = Vec3(0, 0, big->object()->localPosition.z);
     for (auto& c : big->cells)
         c->object()->localPosition = c->rightPos - big->cells.front()->rightPos;
     const Camera* cam = Camera::main();
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto hold = [&] {
         big->object()->localPosition = Vec3(5000, 3000, big->object()->localPosition.z);
         const Vec3 p = cam->WorldToScreen(Vec3(0, 0, 0));
         Input::SetPointer(p.x, p.y);
         b->curGroup = big;
         Input::Press();
         Input::EndFrame(); // held, no press edge: the drag step only
+    };
+    double held = 0;
+    for (int i = 0; i < 50; ++i) {
+        hold();
+        const auto t0 = std::chrono::steady_clock::now();
+        Engine::Frame(1 / 60.0f);
+        held += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
+        Input::EndFrame();
+    }
+    Input::Release();
+    Engine::Frame(1 / 60.0f);
+    Input::EndFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        hold();
         Input::Release();
         state.ResumeTiming();
         Engine::Frame(1 / 60.0f);
         Input::EndFrame();
         benchmark::DoNotOptimize(b->curGroup);
     }
+    state.counters["frame_us"] = held / 50;
+    state.counters["group"] = static_cast<double>(big->cells.size());
+    state.counters["target_us"] = pieces > 18 ? 50 : 10;
     Engine::Reset();
 }
-BENCHMARK(BM_JoinSearch162)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinSearchWorst)
+    ->Args({18, 0})
+    ->Args({18, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

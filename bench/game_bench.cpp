@@ -1,167 +1,152 @@
-// Whole-game figures: start-up to the first drawn main-menu frame, one frame of play on an
-// 18 x 18 board of each kind (update and draw in the headless front end), and the board build of
-// each kind at 18 x 18 (from the board start to playable, the capture's 0.1 s wait excluded).
+// Whole-game figures, with the game reached as a player reaches it: the app started headless, the
+// menus clicked through by pointer input, a thumbnail chosen. One frame of play is a drag on a
+// real loose piece (update) plus the headless draw of the screen; the update and the draw are
+// also given apart. The 50 x 50 board, which the menus do not offer, is built by the same code
+// with the piece counts set before the thumbnail is clicked.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameApp.h"
 #include "Scenario.h"
-#include "content/Registry.h"
-#include "events/EventDispatcher.h"
-#include "flow/Content.h"
+#include "boards/Board_Puzzle.h"
 #include "flow/Game.h"
-#include "flow/GameType.h"
-#include "platform/AdSdk.h"
+#include "pieces/CellGroup.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
-#include "platform/FrontEnd.h"
 #include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "save/SaveFile.h"
+#include "save/SaveKeeper.h"
 
 using namespace tess;
 
 namespace {
 
-FrontEnd& Front() {
-    static std::unique_ptr<FrontEnd> front = [] {
-        std::string error;
-        Assets::SetDir(TESSERA_SOURCE_ASSETS);
-        InstallBackendServices(error);
-        auto f = FrontEnd::CreateHeadless(1280, 720, error);
-        Screen::dpi = 160;
-        UI::Install();
-        ads::Install();
-        content::RegisterAll();
-        return f;
-    }();
-    return *front;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void Step(bool draw) {
-    Engine::Frame(1.0f / 60.0f);
-    Renderer::RenderOffscreen();
-    Input::EndFrame();
-    if (draw) {
-        DrawList list;
-        Renderer::BuildScreen(list);
-        Front().Draw(list);
-    }
+void Script(GameApp& app, const std::string& text) {
+    std::string error;
+    auto s = ParseScenario(text, "bench", error);
+    if (!s || !RunScenario(*s, app, error)) throw std::runtime_error(error);
 }
 
-Object* FindWindow(const char* name) {
+Board_Puzzle* FindJigsaw() {
     for (Scene* s : Engine::Scenes())
-        if (Object* o = s->FindPath(std::string("Canvas/UIRoot/") + name)) return o;
+        for (size_t i = 0; i < s->RootCount(); ++i)
+            if (auto* b = s->Root(i)->GetComponentInChildren<Board_Puzzle>()) return b;
     return nullptr;
 }
 
-// The game scene with a board of the kind in play, its capture done.
-void StartBoard(int kindId, int pieces) {
-    Engine::Reset();
-    Engine::LoadSceneNow("Firstone");
-    Step(false);
-    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t{kindId}});
-    Game::piecesX = Game::piecesY = pieces;
-    Texture* picture = Content::currentGame->images.front();
-    EventDispatcher::SendEvent(EventName::BoardStartGame, Args{picture});
+// The app, headless at 1280 x 720, on a jigsaw board of pieces x pieces that is ready for play.
+std::unique_ptr<GameApp> AppOnJigsaw(int pieces,
+                                     const std::string& dataDir = "/nonexistent/tessera-bench") {
+    auto app = std::make_unique<GameApp>();
+    Assets::SetDir(TESSERA_SOURCE_ASSETS);
+    Assets::SetDataDir(dataDir);
+    Options o;
+    o.headless = true;
+    o.seed = 7;
+    o.dt = 1.0f / 60.0f;
+    if (app->Start(o)) throw std::runtime_error("the app did not start");
+    std::string menus = "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n";
+    for (int n = 2; n < std::min(pieces, 18); ++n)
+        menus += "click Btn_Plus\n";
+    Script(*app, menus + "frames 1\n");
+    if (pieces > 18) Game::piecesX = Game::piecesY = pieces;
+    Script(*app, "click Thumb_jigsaw_lake\nwait 0.5\n");
+    return app;
 }
 
-void BM_StartupToFirstMainMenuFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        Front();
-        Engine::Reset();
-        Engine::LoadSceneNow("Start");
-        Step(true);
-        Engine::LoadScene("Firstone"); // what the play button does
-        Step(true);
-        while (!FindWindow("Win_MainMenu"))
-            Step(true);
-        Step(true); // the reveal
-        auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-}
-BENCHMARK(BM_StartupToFirstMainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_BoardBuild18(benchmark::State& state) {
-    const int kind = static_cast<int>(state.range(0));
-    Front();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Engine::Reset();
-        Engine::LoadSceneNow("Firstone");
-        Step(false);
-        EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t{kind}});
-        Game::piecesX = Game::piecesY = 18;
-        Texture* picture = Content::currentGame->images.front();
-        state.ResumeTiming();
-        EventDispatcher::SendEvent(EventName::BoardStartGame, Args{picture});
-        Step(false); // the capture camera draws the layout
-        state.PauseTiming();
-        // The 0.1 s wait passes without work worth measuring.
-        for (int i = 0; i < 5; ++i) {
-            Engine::Frame(1.0f / 60.0f);
-            Input::EndFrame();
-        }
-        state.ResumeTiming();
-        Step(false); // read-back, scatter or shuffle
-    }
-    state.SetLabel(kind == 1 ? "jigsaw" : kind == 2 ? "logic" : "mosaic");
-}
-BENCHMARK(BM_BoardBuild18)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
-
-void BM_PlayFrame18(benchmark::State& state) {
-    const int kind = static_cast<int>(state.range(0));
-    Front();
-    StartBoard(kind, 18);
-    for (int i = 0; i < 30; ++i)
-        Step(false);
-    // A drag in progress: press on the middle of the screen and move a little every frame.
-    Input::SetPointer(640, 360);
+// Presses on the frontmost loose piece; returns its screen point.
+Vec3 GrabLoosePiece(GameApp& app) {
+    Board_Puzzle* b = FindJigsaw();
+    const Camera* cam = Camera::main();
+    if (!b || !cam) throw std::runtime_error("no jigsaw board");
+    const CellGroup& g = *b->groups.back();
+    const Vec3 p = cam->WorldToScreen(g.cells.front()->object()->WorldPosition());
+    Input::SetPointer(p.x, p.y);
     Input::Press();
-    float x = 640;
+    app.RunFrame();
+    if (!b->curGroup) throw std::runtime_error("the press took no piece");
+    return p;
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    auto app = AppOnJigsaw(pieces);
+    const Vec3 start = GrabLoosePiece(*app);
+    double update = 0, draw = 0;
+    int step = 0;
     for (auto _ : state) {
-        x = x > 700 ? 600 : x + 1;
-        Input::SetPointer(x, 360);
-        Step(state.range(1) != 0);
+        // Back and forth over 60 pixels, so the piece keeps moving.
+        step = (step + 1) % 120;
+        const float dx = static_cast<float>(step < 60 ? step : 120 - step);
+        Input::SetPointer(start.x + dx, start.y + dx * 0.5f);
+        const auto t0 = Clock::now();
+        app->RunFrame();
+        const auto t1 = Clock::now();
+        app->DrawScreen();
+        const auto t2 = Clock::now();
+        update += Ms(t0, t1);
+        draw += Ms(t1, t2);
     }
     Input::Release();
-    Step(false);
-    state.SetLabel(kind == 1 ? "jigsaw" : kind == 2 ? "logic" : "mosaic");
+    app->RunFrame();
+    app->Stop(0);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = update / n;
+    state.counters["draw_ms"] = draw / n;
+    state.counters["target_ms"] = pieces > 18 ? 4 : 2;
 }
-// Second argument: 1 = update and draw, 0 = update only.
-void BM_DrawOnly18(benchmark::State& state) {
-    Front();
-    StartBoard(1, 18);
-    for (int i = 0; i < 30; ++i)
-        Step(false);
-    DrawList list;
-    Renderer::BuildScreen(list);
-    for (auto _ : state)
-        Front().Draw(list);
-    state.counters["items"] = static_cast<double>(list.size());
-}
-BENCHMARK(BM_DrawOnly18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->Arg(18)->Arg(50)->Unit(benchmark::kMillisecond);
 
-void BM_BuildScreen18(benchmark::State& state) {
-    Front();
-    StartBoard(1, 18);
-    for (int i = 0; i < 30; ++i)
-        Step(false);
-    DrawList list;
-    for (auto _ : state)
-        Renderer::BuildScreen(list);
+// The press on a piece: the pick among every collider and the raise of its group over the rest.
+void BM_PressOnPiece(benchmark::State& state) {
+    auto app = AppOnJigsaw(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        GrabLoosePiece(*app);
+        state.PauseTiming();
+        Input::Release();
+        app->RunFrame();
+        state.ResumeTiming();
+    }
+    app->Stop(0);
 }
-BENCHMARK(BM_BuildScreen18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PressOnPiece)->Arg(18)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_PlayFrame18)
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({3, 1})
-    ->Args({1, 0})
-    ->Unit(benchmark::kMicrosecond);
+// Keeping the game in play, as after every move: the board's state taken, written as JSON and
+// put in the data folder through a temporary file and a rename. It runs inside a frame, so it is
+// held against one frame's budget at 60 frames a second.
+void BM_SaveGame(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("tessera-bench-save-" + std::to_string(::getpid())))
+                                .string();
+    auto app = AppOnJigsaw(static_cast<int>(state.range(0)), dir);
+    SaveKeeper* keeper = nullptr;
+    for (Scene* s : Engine::Scenes())
+        for (size_t i = 0; i < s->RootCount() && !keeper; ++i)
+            keeper = s->Root(i)->GetComponentInChildren<SaveKeeper>();
+    if (!keeper || !keeper->SaveNow()) throw std::runtime_error("no game to save");
+    for (auto _ : state)
+        if (!keeper->SaveNow()) state.SkipWithError("the save failed");
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(dir + "/" + SaveFile::kName));
+    state.counters["frame_budget_ms"] = 1000.0 / 60.0;
+    app->Stop(0);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveGame)->Arg(18)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -30,12 +31,14 @@ double Seconds(const std::function<void()>& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// A 2048 x 2048 picture scaled to 3072 x 3072 on every processor; the iteration time is the
-// parallel one, and "speedup" compares it with one processor.
+// A 2048 x 2048 picture scaled to 3072 x 3072 on every processor (the iteration time), in the same
+// run on one processor, and one copy of a result-sized array (the floor: the result must be
+// written once).
 void BM_TextureScale(benchmark::State& state) {
     const bool bilinear = state.range(0) != 0;
     const auto source = Picture(2048, 2048);
-    double one = 0, all = 0;
+    double one = 0, all = 0, copy = 0;
+    const std::vector<uint32_t> result(size_t(3072) * 3072, 0xff102030u);
     for (auto _ : state) {
         for (int processors : {1, 0}) {
             Texture t(2048, 2048);
@@ -50,9 +53,17 @@ void BM_TextureScale(benchmark::State& state) {
             (processors == 1 ? one : all) += s;
             if (processors == 0) state.SetIterationTime(s);
         }
+        copy += Seconds([&] {
+            std::vector<uint32_t> out(result.begin(), result.end());
+            benchmark::DoNotOptimize(out.data());
+        });
     }
     TextureScale::processorCountOverride = 0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["one_ms"] = one / n * 1000;
+    state.counters["copy_ms"] = copy / n * 1000;
     state.counters["speedup"] = all > 0 ? one / all : 0;
+    state.counters["per_copy"] = copy > 0 ? all / copy : 0;
     state.counters["processors"] = TextureScale::ProcessorCount();
     state.SetLabel(bilinear ? "bilinear" : "point");
 }

@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/Texture.h"
 #include "platform/backend/SyntheticEvents.h"
+#include "platform/backend/WindowFrontEnd.h"
 
 using namespace tess;
 
@@ -407,4 +408,23 @@ TEST_F(WindowTest, WindowScreenshotIsWhatWasDrawn) {
     EXPECT_EQ(shot->height(), 64);
     EXPECT_TRUE(Near(ScreenPixel(*shot, 4, 4), 0xff00ff00u));
     EXPECT_TRUE(Near(ScreenPixel(*shot, 40, 40), 0xff000000u));
+}
+
+TEST(WindowPixels, WindowPointsBecomeDrawablePixels) {
+    struct Case {
+        int windowW, windowH, pixelsW, pixelsH;
+        float rx, ry;
+    } cases[] = {
+        {1280, 720, 1280, 720, 1, 1},  // an ordinary display
+        {1280, 720, 2560, 1440, 2, 2}, // a high-density one counting in points
+        {1280, 720, 1920, 1080, 1.5f, 1.5f},
+        {0, 0, 640, 480, 1, 1}, // a window not yet sized: no ratio to go by
+        {640, 480, 0, 0, 1, 1}, // no drawable size reported
+    };
+    for (const Case& c : cases) {
+        float rx = 0, ry = 0;
+        WindowFrontEnd::PixelRatio(c.windowW, c.windowH, c.pixelsW, c.pixelsH, rx, ry);
+        EXPECT_FLOAT_EQ(rx, c.rx) << c.windowW << "x" << c.windowH;
+        EXPECT_FLOAT_EQ(ry, c.ry) << c.windowW << "x" << c.windowH;
+    }
 }

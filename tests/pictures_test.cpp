@@ -173,16 +173,64 @@ TEST_F(PicturesTest, ABadPictureOfTheCatalogueIsLoggedOncePerRun) {
     const std::string saved = Assets::Dir();
     Assets::SetDir(dir.string());
     ::testing::internal::CaptureStderr();
-    size_t count = 0;
-    for (int i = 0; i < 3; ++i)
-        count = content::KindPictures("jigsaw").size();
+    // The missing one is known from the catalogue at once; the damaged one's header is sound, so
+    // it is found out when its pixels are first needed.
+    std::vector<Texture*> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures = content::KindPictures("jigsaw");
+        for (Texture* p : pictures)
+            p->MakeReady();
+    }
     const std::string err = ::testing::internal::GetCapturedStderr();
     Assets::SetDir(saved);
-    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(pictures.size(), 5u);
     ASSERT_EQ(Log::Lines().size(), 2u);
-    EXPECT_NE(Log::Lines()[0].find("jigsaw_lake.png' not loaded: cannot be decoded"),
+    EXPECT_NE(Log::Lines()[0].find("jigsaw_mountains.png' not loaded: the file is missing"),
               std::string::npos);
-    EXPECT_NE(Log::Lines()[1].find("jigsaw_mountains.png' not loaded: the file is missing"),
+    EXPECT_NE(Log::Lines()[1].find("jigsaw_lake.png' not loaded: cannot be decoded"),
               std::string::npos);
     EXPECT_EQ(err, Log::Lines()[0] + "\n" + Log::Lines()[1] + "\n");
+}
+
+// Pictures are decoded when first needed, or on a worker once prefetched; either way the pixels
+// are those of a plain load, and a prefetch leaves no second texture behind.
+TEST_F(PicturesTest, PicturesAreDecodedWhenFirstNeededOrOnAWorker) {
+    const std::string path = std::string(TESSERA_SOURCE_ASSETS) + "/pictures/logic_glass.png";
+    std::unique_ptr<Texture> plain(content::LoadFitted(path, "logic_glass"));
+    ASSERT_NE(plain, nullptr);
+    const int live = Texture::LiveCount();
+    for (bool prefetch : {false, true}) {
+        SCOPED_TRACE(prefetch ? "prefetched" : "on first use");
+        std::unique_ptr<Texture> later(content::LoadFittedLater(path, "logic_glass"));
+        ASSERT_NE(later, nullptr);
+        EXPECT_FALSE(later->Ready());
+        EXPECT_EQ(later->width(), 480);
+        EXPECT_EQ(later->height(), 360);
+        if (prefetch) {
+            later->Prefetch();
+            Texture::FinishPrefetches();
+            EXPECT_EQ(Texture::LiveCount(), live + 1);
+        }
+        EXPECT_EQ(later->Pixels(), plain->Pixels());
+        EXPECT_TRUE(later->Ready());
+    }
+    // Dropped while its worker still runs.
+    delete content::LoadFittedLater(path, "logic_glass");
+    Texture* gone = content::LoadFittedLater(path, "logic_glass");
+    gone->Prefetch();
+    delete gone;
+    EXPECT_EQ(Texture::LiveCount(), live);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PicturesTest, APictureThatFailsLateIsClearWithItsOneLine) {
+    for (bool prefetch : {false, true}) {
+        Log::Clear();
+        std::unique_ptr<Texture> later(content::LoadFittedLater(Data("damaged.png"), "damaged"));
+        ASSERT_NE(later, nullptr);
+        if (prefetch) later->Prefetch();
+        EXPECT_EQ(later->GetPixel(3, 3), 0u);
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Lines()[0].find("cannot be decoded"), std::string::npos);
+    }
 }

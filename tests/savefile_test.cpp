@@ -197,8 +197,10 @@ TEST(SettingsFile, KeepsCountsSoundAndRecordsAndRefusesDamage) {
     }
 }
 
-TEST(SettingsFile, ClockReadsAsMinutesAndSeconds) {
-    EXPECT_EQ(Settings::Clock(0), "0:00");
-    EXPECT_EQ(Settings::Clock(65.9), "1:05");
-    EXPECT_EQ(Settings::Clock(3600 + 61), "1:01:01");
+TEST(Records, TheGameOverLineSaysWhatIsNew) {
+    const Settings::Record best{65.5, 12};
+    EXPECT_EQ(Settings::Describe({best, true, true}), "New record!");
+    EXPECT_EQ(Settings::Describe({best, true, false}), "New best time!  Fewest: 12");
+    EXPECT_EQ(Settings::Describe({best, false, true}), "Fewest moves!  Best: 1:05");
+    EXPECT_EQ(Settings::Describe({best, false, false}), "Best 1:05 \xC2\xB7 12 moves");
 }

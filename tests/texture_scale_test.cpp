@@ -46,7 +46,7 @@ TEST_F(TextureScaleTest, RowsAreSlicedPerProcessorWithTheRestOnTheCallingThread)
             EXPECT_EQ(TextureScale::LastSlices(), c.slices) << c.processors << "/" << c.newHeight;
             EXPECT_EQ(TextureScale::finishCount, int(c.slices.size()));
             EXPECT_EQ(t.height(), c.newHeight);
-            EXPECT_TRUE(TextureScale::texColors.empty() && TextureScale::newColors == nullptr);
+            EXPECT_TRUE(TextureScale::texColors == nullptr && TextureScale::newColors == nullptr);
         }
     }
 }
@@ -156,26 +156,28 @@ TEST_F(TextureScaleTest, ResultsFollowSinglePrecisionSumsOnATableOfSizes) {
         {640, 480, 333, 250, 4, true}, {1024, 1024, 1000, 1000, 15, true}, {7, 5, 3, 9, 2, false},
         {5, 3, 12, 7, 3, false},       {300, 200, 300, 200, 1, false},     {2, 2, 5, 5, 8, false},
     };
-    for (const Case& c : cases) {
-        TextureScale::processorCountOverride = c.processors;
-        std::vector<uint32_t> src(size_t(c.w) * size_t(c.h));
-        // Point: every pixel numbered. Bilinear: scrambled channels, so every blend shows.
-        for (size_t i = 0; i < src.size(); ++i)
-            src[i] = 0xff000000u | uint32_t(i);
-        Texture p(c.w, c.h, src);
-        TextureScale::Point(p, c.w2, c.h2);
-        const std::vector<uint32_t> point = PointByHand(src, c.w, c.h, c.w2, c.h2);
-        EXPECT_EQ(p.Pixels(), point) << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
-        EXPECT_EQ(point != PointByRowAndColumn(src, c.w, c.h, c.w2, c.h2), c.sumsMatter)
-            << c.w << "x" << c.h;
+    // Twice over: the second pass writes into buffers the first one left behind.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            TextureScale::processorCountOverride = c.processors;
+            std::vector<uint32_t> src(size_t(c.w) * size_t(c.h));
+            // Point: every pixel numbered. Bilinear: scrambled channels, so every blend shows.
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = 0xff000000u | uint32_t(i);
+            Texture p(c.w, c.h, src);
+            TextureScale::Point(p, c.w2, c.h2);
+            const std::vector<uint32_t> point = PointByHand(src, c.w, c.h, c.w2, c.h2);
+            EXPECT_EQ(p.Pixels(), point) << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
+            EXPECT_EQ(point != PointByRowAndColumn(src, c.w, c.h, c.w2, c.h2), c.sumsMatter)
+                << c.w << "x" << c.h;
 
-        for (size_t i = 0; i < src.size(); ++i)
-            src[i] = uint32_t(i * 2654435761u);
-        Texture b(c.w, c.h, src);
-        TextureScale::Bilinear(b, c.w2, c.h2);
-        EXPECT_EQ(b.Pixels(), BilinearByHand(src, c.w, c.h, c.w2, c.h2))
-            << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
-    }
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = uint32_t(i * 2654435761u);
+            Texture b(c.w, c.h, src);
+            TextureScale::Bilinear(b, c.w2, c.h2);
+            EXPECT_EQ(b.Pixels(), BilinearByHand(src, c.w, c.h, c.w2, c.h2))
+                << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
+        }
 }
 
 TEST_F(TextureScaleTest, LargeTextureStaysWithinTheArray) {
@@ -191,6 +193,21 @@ TEST_F(TextureScaleTest, LargeTextureStaysWithinTheArray) {
     ASSERT_EQ(t.width(), w);
     EXPECT_TRUE(t.Pixels() == want);
     EXPECT_EQ(t.Pixels().back(), uint32_t(size_t(w) * size_t(h) - 1));
+}
+
+TEST_F(TextureScaleTest, WorkersAreStartedOnceAndServeLaterCalls) {
+    TextureScale::processorCountOverride = 5;
+    Texture t(8, 8);
+    Number(t);
+    TextureScale::Point(t, 8, 8);
+    const size_t pool = TextureScale::PoolSize();
+    EXPECT_GE(pool, 4u);
+    for (int i = 0; i < 20; ++i) {
+        TextureScale::processorCountOverride = 2 + i % 4; // fewer workers needed than there are
+        TextureScale::Bilinear(t, 8, 8 + i % 3);
+    }
+    EXPECT_EQ(TextureScale::PoolSize(), pool);
+    EXPECT_EQ(t.height(), 8 + 19 % 3);
 }
 
 TEST_F(TextureScaleTest, SizeBelowOneIsRefusedAndLeavesTheTexture) {

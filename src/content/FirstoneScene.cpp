@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
+#include "save/SaveKeeper.h"
 #include "ui/UIRoot.h"
 
 namespace tess::content {
@@ -55,6 +56,7 @@ void BuildFirstoneScene(Scene&) {
 
     Object* game = Object::Create("Game");
     auto* controller = game->AddComponent<Game>();
+    game->AddComponent<SaveKeeper>();
 
     Object* contentObj = Object::Create("Content");
     auto* content = contentObj->AddComponent<Content>();

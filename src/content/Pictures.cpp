@@ -46,11 +46,10 @@ void FitSize(int width, int height, int& fitWidth, int& fitHeight) {
     fitHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, kPictureHeight);
 }
 
-Texture* LoadFitted(const std::string& path, const std::string& name, Assets::PictureFault* fault) {
-    int w = 0, h = 0;
-    if (!Assets::ProbePicture(path, w, h, fault)) return nullptr;
-    int fw = 0, fh = 0;
-    FitSize(w, h, fw, fh);
+namespace {
+
+Texture* LoadAt(const std::string& path, const std::string& name, int fw, int fh,
+                Assets::PictureFault* fault) {
     Texture* tex = Assets::LoadPicture(path, fw, fh, fault);
     if (!tex) return nullptr;
     tex->name = name;
@@ -59,6 +58,25 @@ Texture* LoadFitted(const std::string& path, const std::string& name, Assets::Pi
         TextureScale::Bilinear(*tex, fw, fh);
     }
     return tex;
+}
+
+} // namespace
+
+Texture* LoadFitted(const std::string& path, const std::string& name, Assets::PictureFault* fault) {
+    int w = 0, h = 0;
+    if (!Assets::ProbePicture(path, w, h, fault)) return nullptr;
+    int fw = 0, fh = 0;
+    FitSize(w, h, fw, fh);
+    return LoadAt(path, name, fw, fh, fault);
+}
+
+Texture* LoadFittedLater(const std::string& path, const std::string& name) {
+    int w = 0, h = 0;
+    if (!Assets::ProbePicture(path, w, h)) return nullptr;
+    int fw = 0, fh = 0;
+    FitSize(w, h, fw, fh);
+    return Texture::CreateLater(
+        fw, fh, name, [path, name, fw, fh] { return LoadAt(path, name, fw, fh, nullptr); });
 }
 
 const std::vector<Texture*>& KindPictures(const std::string& kind) {
@@ -79,7 +97,7 @@ const std::vector<Texture*>& KindPictures(const std::string& kind) {
             const std::string path = Assets::Path(std::string("pictures/") + file + ".png");
             Entry& e = loaded[path];
             if (!e.tried) {
-                e.picture = LoadFitted(path, file);
+                e.picture = LoadFittedLater(path, file);
                 // Without a loader nothing was really tried: a loader installed later gets its
                 // chance.
                 e.tried = e.picture || Assets::HasPictureLoader();

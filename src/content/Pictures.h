@@ -24,9 +24,13 @@ void FitSize(int width, int height, int& fitWidth, int& fitHeight);
 Texture* LoadFitted(const std::string& path, const std::string& name,
                     Assets::PictureFault* fault = nullptr);
 
+// The same, but only the header is read now: the picture is decoded at its first use, or on a
+// worker thread once Prefetch is asked for. nullptr after one log line when the header is bad.
+Texture* LoadFittedLater(const std::string& path, const std::string& name);
+
 // The pictures of one game kind ("jigsaw", "logic", "mosaic"), in catalogue order. Each picture is
-// loaded once and kept for the whole run: every build of the game scene shares them. A picture
-// that cannot be loaded has logged its line once and is left out.
+// known once and kept for the whole run (decoded when first needed): every build of the game scene
+// shares them. A picture that cannot be loaded has logged its line once and is left out.
 const std::vector<Texture*>& KindPictures(const std::string& kind);
 
 } // namespace tess::content

@@ -6,6 +6,7 @@
 #include "flow/showinter.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "ui/screens/FitInParent.h"
 
 namespace tess::content {
@@ -51,6 +52,7 @@ void BuildStartScene(Scene&) {
         size_t pick = static_cast<size_t>(i / 3);
         if (pick < pictures.size()) {
             img->picture = pictures[pick];
+            pictures[pick]->Prefetch();
             img->color = kText;
             img->preserveAspect = true;
         }

@@ -1,6 +1,8 @@
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/WindowTemplatesKit.h"
+#include "ui/screens/Celebration.h"
+#include "ui/screens/PieceCues.h"
 #include "ui/screens/Win_Board.h"
 #include "util/FPS.h"
 
@@ -8,34 +10,52 @@ namespace tess::content {
 
 using namespace palette;
 
-// Over a running board: small controls in the top corners (the menu like the game menu's Back,
-// the "show picture" control beside it; the clock and the moves on the right) and the frame-rate
-// lines above the banner when asked for, so the board's middle stays free for dragging.
+// Over a running board: one row of small controls along the top edge (the menu like the game
+// menu's Back and "show picture" on the left, the mute switch, the clock and the moves on the
+// right) and the frame-rate lines when asked for. The board's middle stays free for dragging.
 Object* BuildBoardOverlay() {
     Object* root = Stretched("Win_Board", nullptr);
     WindowRoot(root);
     auto* overlay = root->AddComponent<Win_Board>();
+    root->AddComponent<PieceCues>();
+    // First child: the confetti fly beneath the controls.
+    overlay->celebration = Stretched("Confetti", root)->AddComponent<Celebration>();
 
-    Object* menu = Node("Btn_Menu", root, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
+    // The controls of play in two corner groups that Win_Board shrinks into the strip above the
+    // pieces; the finished board hides them.
+    Object* controls = Stretched("Controls", root);
+    overlay->controls = controls;
+    const Vec2 corner{14 + 92 + 8 + 92, 14 + 38}; // both groups: margin, two controls
+    Object* left = Node("TopLeft", controls, {0, 1}, {0, 0}, corner);
+    left->GetComponent<RectNode>()->pivot = {0, 1};
+    Object* right = Node("TopRight", controls, {1, 1}, {0, 0}, corner);
+    right->GetComponent<RectNode>()->pivot = {1, 1};
+    overlay->corners = {left, right};
+
+    Object* menu = Node("Btn_Menu", left, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
     MakeButton(menu, "Menu", "Win_Board", "OpenPause", kSecondary, kBodySize + 2);
-
     // Held, not tapped: it does its work while the pointer stays down on it.
-    Object* picture = Node("Btn_Picture", root, {0, 1}, {14 + 92 + 10 + 65, -14 - 19}, {130, 38});
-    overlay->btnPicture = MakeButton(picture, "Show picture", "Win_Board", "HoldPicture",
-                                     kPanelLight, kSmallSize + 1);
+    Object* picture = Node("Btn_Picture", left, {0, 1}, {14 + 92 + 8 + 46, -14 - 19}, {92, 38});
+    overlay->btnPicture =
+        MakeButton(picture, "Picture", "Win_Board", "HoldPicture", kPanelLight, kBodySize);
 
-    Object* clock = Node("Clock", root, {1, 1}, {-14 - 60, -14 - 13}, {120, 26});
+    Object* clock = Node("Clock", right, {1, 1}, {-14 - 40, -14 - 11}, {80, 24});
     overlay->labelClock = Text(clock, "0:00", kBodySize + 2, kText, true, TextAlign::Right);
     overlay->labelClock->wrap = false;
-    Object* moves = Node("Moves", root, {1, 1}, {-14 - 60, -14 - 26 - 10}, {120, 20});
+    Object* moves = Node("Moves", right, {1, 1}, {-14 - 40, -14 - 22 - 8}, {80, 16});
     overlay->labelMoves = Text(moves, "0 moves", kSmallSize, kTextMuted, false, TextAlign::Right);
     overlay->labelMoves->wrap = false;
+    Object* sound = Node("Btn_Sound", right, {1, 1}, {-14 - 80 - 8 - 35, -14 - 19}, {70, 38});
+    MakeButton(sound, "", "Win_Board", "ToggleSound", kPanelLight, kSmallSize + 1);
+    overlay->labelSound = Text(Stretched("Label", sound), "", kSmallSize + 1, kText, true);
+    overlay->labelSound->wrap = false;
 
+    // Below the menu control, when asked for.
     Object* fps = Object::Create("FPS", root);
     auto* rect = fps->AddComponent<RectNode>();
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->pivot = {0, 0};
-    rect->anchoredPosition = {10, kBannerReserve + 6, 0};
+    rect->anchorMin = rect->anchorMax = {0, 1};
+    rect->pivot = {0, 1};
+    rect->anchoredPosition = {14, -14 - 38 - 8, 0};
     rect->sizeDelta = {220, 48}; // three short lines
     Label* label = Text(fps, "", kSmallSize - 3, kTextMuted, false, TextAlign::Left);
     label->wrap = false;

@@ -7,42 +7,42 @@ namespace tess::content {
 
 using namespace palette;
 
-// A dialog beside the finished board: the whole picture, the player's reward, stays in view to its
-// left (the boards keep their picture in the middle or, for the logic board, left of it).
+// A panel beside the finished board: the whole picture, the player's reward, stays in view. The
+// window stretches over the screen without taking touches; the screen places its panel in the
+// widest room the picture leaves (Win_GameOver::Place).
 Object* BuildGameOver() {
-    const Vec2 size{188, 280};
-    Object* root = Node("Win_GameOver", nullptr, {1, 0.5f}, {-14 - size.x / 2, 14}, size);
-    Fill(root, kPanelLight, kPanelRadius);
+    Object* root = Stretched("Win_GameOver", nullptr);
     WindowRoot(root);
     root->AddComponent<Animator>();
-    root->AddComponent<Win_GameOver>();
+    auto* screen = root->AddComponent<Win_GameOver>();
 
-    Fill(Node("Stripe", root, {0.5f, 1}, {0, -10}, {56, 5}), kAccent, 2.5f, false);
-    Label* title = Text(Node("Title", root, {0.5f, 1}, {0, -38}, {184, 36}), "Well done!",
+    const Vec2 size = Win_GameOver::kTall;
+    Object* panel = Node("Panel", root, {0.5f, 0.5f}, {0, 0}, size);
+    Fill(panel, kPanelLight, kPanelRadius);
+    screen->panel = panel;
+
+    Fill(Node("Stripe", panel, {0.5f, 1}, {0, -10}, {56, 5}), kAccent, 2.5f, false);
+    Label* title = Text(Node("Title", panel, {0.5f, 1}, {0, -38}, {184, 36}), "Well done!",
                         kButtonSize + 2, kText, true);
     title->wrap = false;
-    Text(Node("Subtitle", root, {0.5f, 1}, {0, -64}, {180, 20}), "Picture complete", kBodySize - 2,
+    Text(Node("Subtitle", panel, {0.5f, 1}, {0, -64}, {180, 20}), "Picture complete", kBodySize - 2,
          kTextMuted);
+    screen->labelStats =
+        Text(Node("Stats", panel, {0.5f, 1}, {0, -88}, {180, 20}), "", kBodySize - 2, kText, true);
+    screen->labelStats->wrap = false;
+    // Filled by the records: the best time and moves for this picture and piece count.
+    Label* record =
+        Text(Node("Record", panel, {0.5f, 1}, {0, -110}, {180, 18}), "", kSmallSize, kTextMuted);
+    record->wrap = false;
 
-    const Vec2 button{160, 40};
-    struct Entry {
-        const char* name;
-        const char* caption;
-        const char* op;
-        Color color;
-    };
-    const Entry entries[] = {
-        {"Btn_NextPic", "Next picture", "NextPic", kAccent},
-        {"Btn_Replay", "Replay", "Replay", kSecondary},
-        {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
-        {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
-    };
-    float y = -108;
-    for (const Entry& e : entries) {
-        Object* obj = Node(e.name, root, {0.5f, 1}, {0, y}, button);
-        MakeButton(obj, e.caption, "Win_GameOver", e.op, e.color, kButtonSize - 6);
-        y -= button.y + 8;
-    }
+    ButtonColumn(panel,
+                 {
+                     {"Btn_NextPic", "Next picture", "NextPic", kAccent},
+                     {"Btn_Replay", "Replay", "Replay", kSecondary},
+                     {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
+                     {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
+                 },
+                 "Win_GameOver", -130, {160, 40});
     return root;
 }
 

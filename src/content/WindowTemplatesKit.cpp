@@ -63,6 +63,16 @@ Button* MakeButton(Object* obj, const std::string& caption, const std::string& t
     return button;
 }
 
+void ButtonColumn(Object* parent, std::initializer_list<ColumnButton> buttons,
+                  const std::string& targetType, float top, Vec2 size) {
+    float y = top - size.y / 2;
+    for (const ColumnButton& b : buttons) {
+        Object* obj = Node(b.name, parent, {0.5f, 1}, {0, y}, size);
+        MakeButton(obj, b.caption, targetType, b.op, b.color, palette::kButtonSize - 6);
+        y -= size.y + 8;
+    }
+}
+
 void WindowRoot(Object* root) {
     root->AddComponent<Fader>();
     root->AddComponent<UIGroup>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,18 @@ Label* Text(Object* obj, const std::string& text, float size, Color color, bool 
 Button* MakeButton(Object* obj, const std::string& caption, const std::string& targetType,
                    const std::string& operation, Color color, float fontSize,
                    std::optional<int32_t> value = std::nullopt);
+// One button of a column: its object name, caption, the operation it calls and its colour.
+struct ColumnButton {
+    const char* name;
+    const char* caption;
+    const char* op;
+    Color color;
+};
+// Buttons of one size stacked down the middle of parent from its top edge, 8 units apart, each
+// calling its operation of targetType.
+void ButtonColumn(Object* parent, std::initializer_list<ColumnButton> buttons,
+                  const std::string& targetType, float top, Vec2 size);
+
 // The parts every window root carries: a fader and the window group; the screen is added by the
 // caller.
 void WindowRoot(Object* root);

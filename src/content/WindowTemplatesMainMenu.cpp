@@ -2,6 +2,7 @@
 #include "content/Palette.h"
 #include "content/Pictures.h"
 #include "content/WindowTemplatesKit.h"
+#include "platform/Texture.h"
 #include "ui/screens/Win_MainMenu.h"
 
 namespace tess::content {
@@ -20,6 +21,11 @@ Object* BuildMainMenu() {
     Text(Node("Subtitle", body, {0.5f, 1}, {0, -76}, {500, 24}), "Choose a puzzle", kBodySize,
          kTextMuted);
 
+    // Shown only while a saved game can be continued (Win_MainMenu decides at its start).
+    Object* resume = Node("Btn_Continue", body, {0.5f, 1}, {0, -108}, {190, 30});
+    MakeButton(resume, "Continue", "Win_MainMenu", "Continue", kAccent, kBodySize);
+    resume->SetActive(false);
+
     const float cardW = 196, cardH = 206, gap = 20;
     float x = -(cardW + gap);
     for (const KindInfo& kind : kKinds) {
@@ -34,6 +40,7 @@ Object* BuildMainMenu() {
         if (!pictures.empty()) {
             ImageWidget* img = Fill(Stretched("Picture", preview), kText, 10, false);
             img->picture = pictures.front();
+            pictures.front()->Prefetch();
             img->preserveAspect = true;
         }
         Text(Node("Name", card, {0.5f, 0}, {0, 44}, {180, 30}), kind.title, kButtonSize, kText,

@@ -28,25 +28,14 @@ Object* BuildPause() {
         Text(Node("Stats", panel, {0.5f, 1}, {0, -62}, {200, 20}), "", kBodySize - 2, kTextMuted);
     pause->labelStats->wrap = false;
 
-    const Vec2 button{180, 40};
-    struct Entry {
-        const char* name;
-        const char* caption;
-        const char* op;
-        Color color;
-    };
-    const Entry entries[] = {
-        {"Btn_Resume", "Resume", "Resume", kAccent},
-        {"Btn_Restart", "Restart", "Restart", kSecondary},
-        {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
-        {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
-    };
-    float y = -106;
-    for (const Entry& e : entries) {
-        Object* obj = Node(e.name, panel, {0.5f, 1}, {0, y}, button);
-        MakeButton(obj, e.caption, "Win_Pause", e.op, e.color, kButtonSize - 6);
-        y -= button.y + 8;
-    }
+    ButtonColumn(panel,
+                 {
+                     {"Btn_Resume", "Resume", "Resume", kAccent},
+                     {"Btn_Restart", "Restart", "Restart", kSecondary},
+                     {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
+                     {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
+                 },
+                 "Win_Pause", -86, {180, 40});
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "boards/Board.h"
 #include "events/EventDispatcher.h"
 #include "platform/Statics.h"
+#include "platform/Texture.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
 #include "util/Lib.h"
@@ -52,6 +53,8 @@ void Game::GameOver() {
 
 void Game::BoardStartGame(const Args& args) {
     image = ArgAs<Texture*>(args, 0);
+    // Pictures are decoded when first needed; the board's setup and capture read it at once.
+    if (image) image->MakeReady();
     Lib::RemoveObjects(rootScene.Get());
     if (!content) throw std::logic_error("Game: no catalogue");
     auto found = content->games.find(gameID);

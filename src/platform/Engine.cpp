@@ -230,6 +230,8 @@ void Engine::Frame(float dt) {
     Time::deltaTime = dt;
     Time::time += dt;
     Time::frameCount += 1;
+    // What pictures decoded on workers had to say joins the log here, on the main thread.
+    Log::WriteHeld();
 
     // Boards keep their size from frame to frame: the last frame's count saves regrowing the list.
     static size_t lastCount = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 #include <cstring>
 
 namespace tess {
@@ -15,6 +18,10 @@ FILE* g_file = nullptr;
 std::string g_path;
 bool g_fileFailed = false;
 bool g_echo = true;
+int g_echoFd = -1;
+thread_local bool t_held = false;
+std::mutex g_heldMutex;
+std::vector<std::string> g_heldLines;
 } // namespace
 
 std::recursive_mutex& Log::StreamLock() {
@@ -22,10 +29,44 @@ std::recursive_mutex& Log::StreamLock() {
     return lock;
 }
 
+void Log::EchoTo(int descriptor) {
+    std::lock_guard<std::recursive_mutex> hold(StreamLock());
+    g_echoFd = descriptor;
+}
+
+void Log::HoldBack(bool held) {
+    t_held = held;
+}
+
+void Log::WriteHeld() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(g_heldMutex);
+        if (g_heldLines.empty()) return;
+        lines.swap(g_heldLines);
+    }
+    for (const std::string& line : lines)
+        Write(line);
+}
+
 void Log::Write(const std::string& line) {
+    if (t_held) {
+        std::lock_guard<std::mutex> lock(g_heldMutex);
+        g_heldLines.push_back(line);
+        return;
+    }
     std::lock_guard<std::recursive_mutex> hold(StreamLock());
     Store().push_back(line);
-    if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (g_echo) {
+#if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+        if (g_echoFd >= 0) {
+            const std::string out = line + "\n";
+            if (::write(g_echoFd, out.data(), out.size()) < 0) {
+            }
+        } else
+#endif
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (g_file) {
         const bool written = std::fprintf(g_file, "%s\n", line.c_str()) >= 0;
         if (std::fflush(g_file) != 0 || !written) {

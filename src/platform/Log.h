@@ -16,9 +16,14 @@ class Log {
     static void SetEcho(bool toStderr);
     static void Clear();
     static bool Contains(const std::string& line);
-    // Held while a line is written; pictures decoded on other threads write from there too, and
-    // the picture loader holds it while it borrows stderr from a decoder.
+    // Held while a line is written. The picture loader holds it while it lends stderr to a
+    // decoder and back, and names the descriptor where stderr really goes meanwhile (-1: back).
     static std::recursive_mutex& StreamLock();
+    static void EchoTo(int descriptor);
+    // Lines written on this thread while held are kept back until the main thread writes them
+    // with WriteHeld (every frame does), so the log's list only ever changes on the main thread.
+    static void HoldBack(bool held);
+    static void WriteHeld();
 };
 
 } // namespace tess

@@ -1,6 +1,7 @@
 #include "platform/Texture.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <utility>
 
@@ -70,7 +71,111 @@ std::vector<uint32_t> Cleared(size_t count) {
     v.assign(count, 0u);
     return v;
 }
+
+// Prefetches still running; the program waits for them before its statics go away.
+struct Prefetches {
+    std::mutex mutex;
+    std::vector<std::shared_future<void>> running;
+    void WaitAll() {
+        std::vector<std::shared_future<void>> all;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            all.swap(running);
+        }
+        for (auto& f : all)
+            f.wait();
+    }
+    ~Prefetches() { WaitAll(); }
+};
+Prefetches& ThePrefetches() {
+    static Prefetches p;
+    return p;
+}
 } // namespace
+
+struct Texture::Later {
+    std::mutex mutex;
+    Maker make;
+    std::shared_future<Texture*> job; // valid once prefetched
+};
+
+Texture* Texture::CreateLater(int width, int height, std::string name, Maker make) {
+    Texture* tex = new Texture(width, height, std::move(name), LaterTag{});
+    auto* later = new Later;
+    later->make = std::move(make);
+    tex->later_.store(later, std::memory_order_release);
+    return tex;
+}
+
+void Texture::Prefetch() {
+    Later* later = later_.load(std::memory_order_acquire);
+    if (!later) return;
+    std::lock_guard<std::mutex> lock(later->mutex);
+    if (later->job.valid() || !later->make) return;
+    // The worker takes up what it made itself, so a finished prefetch holds no second texture.
+    std::packaged_task<Texture*()> task([this, later, make = std::move(later->make)]() -> Texture* {
+        Log::HoldBack(true);
+        Texture* made = make();
+        {
+            std::lock_guard<std::mutex> hold(later->mutex);
+            TakeUp(made);
+        }
+        Log::HoldBack(false);
+        return nullptr;
+    });
+    later->job = task.get_future().share();
+    std::shared_future<Texture*> job = later->job;
+    Prefetches& p = ThePrefetches();
+    std::lock_guard<std::mutex> hold(p.mutex);
+    // Finished prefetches leave the list as new ones come.
+    std::erase_if(p.running, [](const std::shared_future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    p.running.push_back(std::async(std::launch::async, std::move(task)).share());
+    (void)job;
+}
+
+void Texture::FinishPrefetches() {
+    ThePrefetches().WaitAll();
+}
+
+void Texture::MakeNow() {
+    // One at a time across all textures; a prefetch's worker takes only its own texture's lock,
+    // so waiting for it here cannot hold it up.
+    static std::mutex making;
+    std::lock_guard<std::mutex> one(making);
+    Later* later = later_.load(std::memory_order_acquire);
+    if (!later) return; // made while this one waited
+    std::shared_future<Texture*> job;
+    {
+        std::lock_guard<std::mutex> lock(later->mutex);
+        job = later->job;
+    }
+    if (job.valid())
+        job.wait();
+    else
+        TakeUp(later->make ? later->make() : nullptr);
+    Log::WriteHeld();
+    later_.store(nullptr, std::memory_order_release);
+    delete later;
+}
+
+void Texture::TakeUp(Texture* made) {
+    if (made && (made->width_ != width_ || made->height_ != height_)) {
+        Log::Write("Texture '" + name + "' not made: it came out " + std::to_string(made->width_) +
+                   "x" + std::to_string(made->height_) + " instead of " + std::to_string(width_) +
+                   "x" + std::to_string(height_));
+        delete made;
+        made = nullptr;
+    }
+    if (made) {
+        pixels_ = std::move(made->pixels_);
+        made->pixels_.clear();
+        delete made;
+    } else {
+        pixels_ = Cleared(static_cast<size_t>(width_) * height_);
+    }
+}
 
 std::vector<uint32_t> Texture::Buffer(size_t count) {
     return Take(count);
@@ -99,7 +204,17 @@ Texture::Texture(int width, int height, std::vector<uint32_t> pixels, std::strin
     ++g_live;
 }
 
+Texture::Texture(int width, int height, std::string n, LaterTag)
+    : name(std::move(n)), width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {
+    ++g_live;
+}
+
 Texture::~Texture() {
+    if (Later* later = later_.exchange(nullptr)) {
+        // A prefetch still running writes into this texture: wait for it.
+        if (later->job.valid()) later->job.wait();
+        delete later;
+    }
     Give(std::move(pixels_));
     --g_live;
 }
@@ -113,6 +228,7 @@ uint64_t Texture::NextVersion() {
 }
 
 std::vector<Color> Texture::GetPixels() const {
+    Need();
     std::vector<Color> out(pixels_.size());
     for (size_t i = 0; i < pixels_.size(); ++i)
         out[i] = Color::FromArgb(pixels_[i]);
@@ -120,9 +236,24 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 void Texture::SetPixels(const std::vector<Color>& colors) {
+    Need();
     size_t n = std::min(colors.size(), pixels_.size());
     for (size_t i = 0; i < n; ++i)
         pixels_[i] = colors[i].ToArgb();
+}
+
+bool Texture::TakePixels(int width, int height, std::vector<uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::Write("Texture '" + name + "' refused " + std::to_string(pixels.size()) +
+                   " pixels for size " + std::to_string(width) + "x" + std::to_string(height));
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.swap(pixels);
+    version_ = NextVersion();
+    return true;
 }
 
 bool Texture::Resize(int width, int height) {
@@ -131,6 +262,7 @@ bool Texture::Resize(int width, int height) {
                    std::to_string(height) + " is not positive");
         return false;
     }
+    Need();
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * height, 0u);
@@ -139,6 +271,7 @@ bool Texture::Resize(int width, int height) {
 }
 
 void Texture::Fill(uint32_t argb) {
+    Need();
     std::fill(pixels_.begin(), pixels_.end(), argb);
     version_ = NextVersion();
 }

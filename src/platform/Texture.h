@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,19 @@ class Texture {
     // An empty pixel vector with room for count pixels, made from a released texture's pixels
     // when one fits: to fill and give to the constructor above.
     static std::vector<uint32_t> Buffer(size_t count);
+    // A texture whose size is known now and whose pixels are made on first use: by `make`, which
+    // gives a texture of that size (or nullptr after logging why; the pixels then stay clear).
+    // Prefetch starts `make` on a worker thread, so the first use waits only for what is left.
+    // Pictures are made this way, so that start-up decodes only what it shows.
+    using Maker = std::function<Texture*()>;
+    static Texture* CreateLater(int width, int height, std::string name, Maker make);
+    void Prefetch();
+    // True once the pixels are there (always, for a texture not made later).
+    bool Ready() const { return !later_.load(std::memory_order_acquire); }
+    // Makes the pixels now if they are still to come (waiting for a prefetch under way).
+    void MakeReady() const { Need(); }
+    // Waits for every prefetch still running (the program calls it before it ends).
+    static void FinishPrefetches();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     virtual ~Texture();
@@ -33,18 +49,38 @@ class Texture {
     // pieces that fit).
     bool smooth = true;
 
-    uint32_t GetPixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    uint32_t GetPixel(int x, int y) const {
+        Need();
+        return pixels_[static_cast<size_t>(y) * width_ + x];
+    }
     void SetPixel(int x, int y, uint32_t argb) {
+        Need();
         pixels_[static_cast<size_t>(y) * width_ + x] = argb;
     }
     std::vector<Color> GetPixels() const;
     void SetPixels(const std::vector<Color>& colors);
-    uint32_t* Data() { return pixels_.data(); }
-    const uint32_t* Data() const { return pixels_.data(); }
-    std::vector<uint32_t>& Pixels() { return pixels_; }
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    uint32_t* Data() {
+        Need();
+        return pixels_.data();
+    }
+    const uint32_t* Data() const {
+        Need();
+        return pixels_.data();
+    }
+    std::vector<uint32_t>& Pixels() {
+        Need();
+        return pixels_;
+    }
+    const std::vector<uint32_t>& Pixels() const {
+        Need();
+        return pixels_;
+    }
     // Changes the size; the pixels are undefined (cleared) afterwards.
     bool Resize(int width, int height);
+    // Takes pixels of a new size, laid out row by row, and gives the old ones back in their place
+    // (for reuse: a whole texture is written without clearing it first). Refuses, with a log
+    // line, a size of zero or less or a pixel count other than width x height.
+    bool TakePixels(int width, int height, std::vector<uint32_t>& pixels);
     // Marks the pixels changed, so drawing uploads them again. Versions are unique across all
     // textures, so a new texture at a freed one's address never looks already uploaded.
     void Apply() { version_ = NextVersion(); }
@@ -56,9 +92,20 @@ class Texture {
     static uint64_t NextVersion();
 
   private:
+    struct Later;
+    struct LaterTag {};
+    Texture(int width, int height, std::string name, LaterTag);
+    void Need() const {
+        if (later_.load(std::memory_order_acquire)) [[unlikely]]
+            const_cast<Texture*>(this)->MakeNow();
+    }
+    void MakeNow();
+    void TakeUp(Texture* made);
+
     int width_, height_;
     std::vector<uint32_t> pixels_;
     uint64_t version_ = NextVersion();
+    std::atomic<Later*> later_{nullptr};
 };
 
 } // namespace tess

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "ui/screens/PlayText.h"
 
 namespace tess {
 namespace {
@@ -165,6 +167,7 @@ bool Settings::Store() {
     State& st = TheState();
     Storage* storage = Storage::Get();
     if (!storage || !st.loaded) return false;
+    st.current.muted = Sound::Muted();
     std::string bytes = st.current.ToJson();
     if (bytes == st.stored) return true;
     if (!storage->Write(kFile, bytes)) return false;
@@ -176,24 +179,11 @@ void Settings::ResetForTests() {
     TheState() = State{};
 }
 
-std::string Settings::Clock(double seconds) {
-    const long long s = static_cast<long long>(std::floor(seconds));
-    const long long h = s / 3600, m = (s / 60) % 60, sec = s % 60;
-    char buf[48];
-    if (h > 0)
-        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", h, m, sec);
-    else
-        std::snprintf(buf, sizeof buf, "%lld:%02lld", m, sec);
-    return buf;
-}
-
 std::string Settings::Describe(const Outcome& o) {
-    const std::string best = Clock(o.best.seconds) + " \xC2\xB7 " + std::to_string(o.best.moves) +
-                             (o.best.moves == 1 ? " move" : " moves");
-    if (o.newTime && o.newMoves) return "New record! " + best;
-    if (o.newTime) return "New best time! Record " + best;
-    if (o.newMoves) return "Fewest moves yet! Record " + best;
-    return "Record " + best;
+    if (o.newTime && o.newMoves) return "New record!";
+    if (o.newTime) return "New best time!  Fewest: " + std::to_string(o.best.moves);
+    if (o.newMoves) return "Fewest moves!  Best: " + PlayText::Clock(o.best.seconds);
+    return "Best " + PlayText::Clock(o.best.seconds) + " \xC2\xB7 " + PlayText::Moves(o.best.moves);
 }
 
 } // namespace tess

@@ -42,14 +42,13 @@ class Settings {
     // The settings of this run, read once from the storage service. A damaged file gives one log
     // line, is set aside, and the defaults hold.
     static Settings& Current();
-    // Writes Current() when it differs from what was last read or written.
+    // Writes Current(), with the sound setting as it now is, when it differs from what was last
+    // read or written.
     static bool Store();
     // Forgets Current() (tests).
     static void ResetForTests();
 
-    // "1:05" for 65 seconds.
-    static std::string Clock(double seconds);
-    // The game-over line: the record, and whether this game made a new one.
+    // The game-over line: a new record, or the record this game did not beat.
     static std::string Describe(const Outcome& o);
 };
 

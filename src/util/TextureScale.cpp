@@ -1,8 +1,8 @@
 #include "util/TextureScale.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <new>
 #include <string>
 #include <thread>
@@ -26,6 +26,50 @@ int TextureScale::ProcessorCount() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
+namespace {
+
+// The workers and what they share with the calling thread. Made on first use and kept for the
+// life of the process (never destroyed: its threads wait for work until the process ends).
+struct Pool {
+    std::mutex mutex; // guards finishCount and everything below
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::vector<std::thread> threads;
+    uint64_t generation = 0;
+    int32_t slices = 0, rows = 0; // this call's slice count and rows per worker slice
+    void (*body)(void*) = nullptr;
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+// Worker i computes slice i of every call that has more than i + 1 slices.
+void Work(size_t i, uint64_t seen) {
+    Pool& p = ThePool();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    for (;;) {
+        p.wake.wait(lock, [&] { return p.generation != seen; });
+        seen = p.generation;
+        if (static_cast<int32_t>(i) >= p.slices - 1) continue;
+        TextureScale::ThreadData data(p.rows * static_cast<int32_t>(i),
+                                      p.rows * static_cast<int32_t>(i + 1));
+        void (*body)(void*) = p.body;
+        lock.unlock();
+        body(&data); // ends with FinishSlice, which takes the lock itself
+        lock.lock();
+    }
+}
+
+} // namespace
+
+size_t TextureScale::PoolSize() {
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return p.threads.size();
+}
+
 void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeight,
                                  bool useBilinear) {
     if (newWidth < 1 || newHeight < 1) {
@@ -34,11 +78,13 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
                    ": the size must be at least 1x1");
         return;
     }
-    texColors = tex.GetPixels();
+    texColors = tex.Data();
+    count_ = static_cast<int64_t>(tex.Pixels().size());
     const size_t count = static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight);
-    // Colours are plain aggregates of floats: raw storage holds them once a slice writes them.
-    newStorage_.reset(static_cast<Color*>(::operator new(count * sizeof(Color))));
-    newColors = newStorage_.get();
+    // Only rows beyond what the kept buffer already holds are cleared; every row is then
+    // written by its slice.
+    result_.resize(count);
+    newColors = result_.data();
     if (useBilinear) {
         ratioX = 1.0f / (static_cast<float>(newWidth) / static_cast<float>(tex.width() - 1));
         ratioY = 1.0f / (static_cast<float>(newHeight) / static_cast<float>(tex.height() - 1));
@@ -49,58 +95,52 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
     w = tex.width();
     w2 = newWidth;
     const int32_t slices = std::min(ProcessorCount(), newHeight);
+    void (*body)(void*) = useBilinear ? &BilinearScale : &PointScale;
+    Pool& p = ThePool();
+    lastSlices_.clear();
     {
-        if (!mutex) mutex = std::make_unique<std::mutex>();
-        std::lock_guard<std::mutex> lock(*mutex);
+        std::lock_guard<std::mutex> lock(p.mutex);
         finishCount = 0;
     }
-    void (*body)(void*) = useBilinear ? &BilinearScale : &PointScale;
-    lastSlices_.clear();
     if (slices < 2) {
         lastSlices_.push_back({0, newHeight, true});
         ThreadData all(0, newHeight);
         body(&all);
     } else {
         const int32_t s = newHeight / slices;
-        std::vector<std::thread> workers;
-        workers.reserve(static_cast<size_t>(slices - 1));
-        for (int32_t i = 0; i < slices - 1; ++i) {
+        for (int32_t i = 0; i < slices - 1; ++i)
             lastSlices_.push_back({s * i, s * (i + 1), false});
-            workers.emplace_back(
-                [body, data = ThreadData(s * i, s * (i + 1))]() mutable { body(&data); });
-        }
         lastSlices_.push_back({s * (slices - 1), newHeight, true});
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            while (p.threads.size() < static_cast<size_t>(slices - 1))
+                p.threads.emplace_back(&Work, p.threads.size(), p.generation);
+            p.slices = slices;
+            p.rows = s;
+            p.body = body;
+            ++p.generation;
+        }
+        p.wake.notify_all();
         ThreadData last(s * (slices - 1), newHeight);
         body(&last);
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(*mutex);
-                if (finishCount >= slices) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        // The count already says every slice is done; joining only gives the threads back.
-        for (std::thread& t : workers)
-            t.join();
+        std::unique_lock<std::mutex> lock(p.mutex);
+        p.done.wait(lock, [&] { return finishCount >= slices; });
     }
-    tex.Resize(newWidth, newHeight);
-    // What SetPixels does, straight from the result array.
-    std::vector<uint32_t>& pixels = tex.Pixels();
-    for (size_t i = 0; i < count; ++i)
-        pixels[i] = newColors[i].ToArgb();
+    tex.TakePixels(newWidth, newHeight, result_);
     tex.Apply();
-    std::vector<Color>().swap(texColors);
+    // result_ now holds the old pixels: the next call writes into them.
+    if (result_.capacity() > kKeptPixels) std::vector<uint32_t>().swap(result_);
+    texColors = nullptr;
     newColors = nullptr;
-    newStorage_.reset();
-}
-
-void TextureScale::Release::operator()(Color* p) const {
-    ::operator delete(p);
 }
 
 void TextureScale::FinishSlice() {
-    std::lock_guard<std::mutex> lock(*mutex);
-    ++finishCount;
+    Pool& p = ThePool();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        ++finishCount;
+    }
+    p.done.notify_one();
 }
 
 namespace {
@@ -111,18 +151,32 @@ size_t Clamped(int64_t index, int64_t count) {
     return static_cast<size_t>(std::clamp<int64_t>(index, 0, count - 1));
 }
 
+// Channel values as Color::FromArgb gives them, looked up.
+struct ChannelTable {
+    float v[256];
+    ChannelTable() {
+        for (int i = 0; i < 256; ++i)
+            v[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const ChannelTable kChannels;
+
+Color Unpacked(uint32_t p) {
+    return {kChannels.v[(p >> 16) & 0xff], kChannels.v[(p >> 8) & 0xff], kChannels.v[p & 0xff],
+            kChannels.v[p >> 24]};
+}
+
 } // namespace
 
 void TextureScale::PointScale(void* obj) {
     const ThreadData& data = *static_cast<const ThreadData*>(obj);
-    const int64_t count = static_cast<int64_t>(texColors.size());
     for (int32_t y = data.start; y < data.end; ++y) {
         const int64_t r = static_cast<int64_t>(ratioY * static_cast<float>(y)) * w;
         const float rf = static_cast<float>(r);
-        Color* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
+        uint32_t* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
         for (int32_t x = 0; x < w2; ++x) {
             const float sum = rf + ratioX * static_cast<float>(x);
-            out[x] = texColors[Clamped(static_cast<int64_t>(sum), count)];
+            out[x] = texColors[Clamped(static_cast<int64_t>(sum), count_)];
         }
     }
     FinishSlice();
@@ -130,25 +184,23 @@ void TextureScale::PointScale(void* obj) {
 
 void TextureScale::BilinearScale(void* obj) {
     const ThreadData& data = *static_cast<const ThreadData*>(obj);
-    const int64_t count = static_cast<int64_t>(texColors.size());
+    const int64_t count = count_;
+    auto at = [count](int64_t i) { return Unpacked(texColors[Clamped(i, count)]); };
     for (int32_t y = data.start; y < data.end; ++y) {
         const float fy = static_cast<float>(y) * ratioY;
         const float yFloor = std::floor(fy);
         const int64_t y1 = static_cast<int64_t>(yFloor) * w;
         const int64_t y2 = (static_cast<int64_t>(yFloor) + 1) * w;
         const float yLerp = fy - yFloor;
-        Color* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
+        uint32_t* out = newColors + static_cast<size_t>(y) * static_cast<size_t>(w2);
         for (int32_t x = 0; x < w2; ++x) {
             const float fx = static_cast<float>(x) * ratioX;
             const float xFloorF = std::floor(fx);
             const int64_t xFloor = static_cast<int64_t>(xFloorF);
             const float xLerp = fx - xFloorF;
-            const Color top = ColorLerpUnclamped(texColors[Clamped(y1 + xFloor, count)],
-                                                 texColors[Clamped(y1 + xFloor + 1, count)], xLerp);
-            const Color bottom =
-                ColorLerpUnclamped(texColors[Clamped(y2 + xFloor, count)],
-                                   texColors[Clamped(y2 + xFloor + 1, count)], xLerp);
-            out[x] = ColorLerpUnclamped(top, bottom, yLerp);
+            const Color top = ColorLerpUnclamped(at(y1 + xFloor), at(y1 + xFloor + 1), xLerp);
+            const Color bottom = ColorLerpUnclamped(at(y2 + xFloor), at(y2 + xFloor + 1), xLerp);
+            out[x] = ColorLerpUnclamped(top, bottom, yLerp).ToArgb();
         }
     }
     FinishSlice();

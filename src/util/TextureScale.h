@@ -1,7 +1,9 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Color.h"
@@ -11,9 +13,14 @@ namespace tess {
 class Texture;
 
 // Resizes a readable texture in place, by point sampling or bilinear interpolation. The result
-// rows are cut into one slice per processor: workers started for the call take all slices but
-// the last, which the calling thread computes before it waits for the others. One scaling at a
-// time: every call shares the static state below.
+// rows are cut into one slice per processor: workers take all slices but the last, which the
+// calling thread computes before it waits for the others. One scaling at a time: every call
+// shares the static state below.
+//
+// Pixels stay 32-bit from source to result: point sampling copies them, bilinear turns the four
+// it blends into colours inside its slice. The workers are a pool that lives on between calls,
+// woken for each call and waited for on a condition, never polled; the result buffer is kept
+// between calls too (up to kKeptPixels), so a call of the same size writes it without clearing.
 class TextureScale {
   public:
     // One slice of result rows, [start, end).
@@ -30,16 +37,14 @@ class TextureScale {
     static void PointScale(void* obj);
     static void BilinearScale(void* obj);
 
-    // Shared by the slices of one call; the colour arrays are empty outside a call. The result
-    // is left uninitialised until its slice writes it, so that the pages of a large result are
-    // first touched by the workers in parallel rather than zeroed by the calling thread.
-    static inline std::vector<Color> texColors;
-    static inline Color* newColors = nullptr; // w2 x new height colours
+    // Shared by the slices of one call; none outside a call.
+    static inline const uint32_t* texColors = nullptr; // w x source height pixels
+    static inline uint32_t* newColors = nullptr;       // w2 x new height pixels
     static inline int32_t w = 0;
     static inline int32_t w2 = 0;
     static inline float ratioX = 0;
     static inline float ratioY = 0;
-    static inline int32_t finishCount = 0;
+    static inline int32_t finishCount = 0; // guarded by the pool's mutex
 
     // Processor count used for slicing; 0 asks the machine (tests set it).
     static inline int processorCountOverride = 0;
@@ -52,19 +57,21 @@ class TextureScale {
         bool operator==(const Slice&) const = default;
     };
     static const std::vector<Slice>& LastSlices() { return lastSlices_; }
+    // Workers started so far; they wait for the next call.
+    static size_t PoolSize();
+
+    // A kept result buffer larger than this many pixels (64 MB) is given back after the call.
+    static constexpr size_t kKeptPixels = size_t(16) << 20;
 
   private:
     static void ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeight, bool useBilinear);
     static Color ColorLerpUnclamped(const Color& c1, const Color& c2, float value);
     static void FinishSlice();
 
-    struct Release {
-        void operator()(Color* p) const;
-    };
-    static inline std::unique_ptr<Color, Release> newStorage_;
-    // Made on first use and kept for the life of the process.
-    static inline std::unique_ptr<std::mutex> mutex;
+    // Source size in pixels, so that every index stays inside.
+    static inline int64_t count_ = 0;
     static inline std::vector<Slice> lastSlices_;
+    static inline std::vector<uint32_t> result_;
 };
 
 } // namespace tess

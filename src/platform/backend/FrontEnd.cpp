@@ -7,9 +7,11 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/Sound.h"
 #include "platform/backend/HeadlessFrontEnd.h"
 #include "platform/backend/PictureLoader.h"
 #include "platform/backend/SdlKeys.h"
+#include "platform/backend/SdlSound.h"
 #include "platform/backend/SdlTextRasterizer.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/WebFrontEnd.h"
@@ -66,6 +68,21 @@ std::unique_ptr<FrontEnd> FrontEnd::CreateHeadless(int width, int height, std::s
 
 std::optional<Key> KeyFromName(const std::string& name) {
     return SdlKeys::FromName(name);
+}
+
+void InstallSound(bool headless) {
+    if (Sound::Installed()) return;
+    if (headless) {
+        Log::Write("Sound: silent (headless)");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<SdlSound> player = SdlSound::Open(error);
+    if (!player) {
+        Log::Write("Sound: no audio device (" + error + "); the game runs silent");
+        return;
+    }
+    Sound::Install(std::move(player));
 }
 
 bool InstallBackendServices(std::string& error) {

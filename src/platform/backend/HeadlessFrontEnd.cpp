@@ -35,7 +35,7 @@ bool HeadlessFrontEnd::Open(int width, int height, std::string& error) {
     Close();
     surface_ = surface;
     renderer_ = renderer;
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    drawer_ = std::make_unique<SdlDrawer>(renderer_, surface_);
     Screen::width = width;
     Screen::height = height;
     return true;

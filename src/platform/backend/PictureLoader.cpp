@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -168,12 +169,14 @@ bool ReadChecked(const std::string& path, std::vector<unsigned char>& bytes,
 }
 
 // libpng reports a damaged file on stderr before SDL_image turns it into an error of its own.
-// While a picture is decoded, stderr goes to a scratch file (under the log's lock, so no log line
-// is caught), and whatever the decoder said becomes part of our one line instead.
+// While a picture is decoded, stderr goes to a scratch file and the log writes to where stderr
+// went before (so no log line is caught), and whatever the decoder said becomes part of our one
+// line instead.
 class StderrCapture {
   public:
-    StderrCapture() : hold_(Log::StreamLock()) {
+    StderrCapture() : one_(Lock()) {
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+        std::lock_guard<std::recursive_mutex> hold(Log::StreamLock());
         std::fflush(stderr);
         scratch_ = std::tmpfile();
         if (scratch_) saved_ = ::dup(STDERR_FILENO);
@@ -181,6 +184,7 @@ class StderrCapture {
             ::close(saved_);
             saved_ = -1;
         }
+        if (saved_ >= 0) Log::EchoTo(saved_);
 #endif
     }
     ~StderrCapture() {
@@ -194,27 +198,48 @@ class StderrCapture {
         std::string said;
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
         if (saved_ >= 0) {
+            std::lock_guard<std::recursive_mutex> hold(Log::StreamLock());
             std::fflush(stderr);
             ::dup2(saved_, STDERR_FILENO);
+            Log::EchoTo(-1);
             ::close(saved_);
             saved_ = -1;
             std::rewind(scratch_);
-            char buf[512];
-            size_t n = std::fread(buf, 1, sizeof buf, scratch_);
-            said.assign(buf, n);
+            std::string all;
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch_)) > 0;)
+                all.append(buf, n);
+            // The decoder's lines are ours to report; anything else written meanwhile (by
+            // another thread) goes on to stderr, later but not lost.
+            std::string others;
+            for (size_t at = 0; at < all.size();) {
+                size_t end = all.find('\n', at);
+                if (end == std::string::npos) end = all.size();
+                const std::string line = all.substr(at, end - at);
+                if (line.rfind("libpng", 0) == 0 || line.rfind("libjpeg", 0) == 0)
+                    said += (said.empty() ? "" : "; ") + line;
+                else
+                    others += line + "\n";
+                at = end + 1;
+            }
+            if (!others.empty() && ::write(STDERR_FILENO, others.data(), others.size()) < 0) {
+            }
         }
         if (scratch_) std::fclose(scratch_);
         scratch_ = nullptr;
 #endif
         for (char& c : said)
-            if (c == '\n' || c == '\r') c = ' ';
-        while (!said.empty() && said.back() == ' ')
-            said.pop_back();
+            if (c == '\r') c = ' ';
         return said;
     }
 
   private:
-    std::lock_guard<std::recursive_mutex> hold_;
+    // stderr is the process's: one decode borrows it at a time.
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    std::lock_guard<std::mutex> one_;
     FILE* scratch_ = nullptr;
     int saved_ = -1;
 };

@@ -120,6 +120,7 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Colo
     if (dst.w <= 0 || dst.h <= 0) return true; // covers no pixel centre
     if (!texture) {
         Flush(batchTexture_);
+        if (FillDirect(item, dst, c)) return true;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &dst);
         return true;
@@ -137,12 +138,98 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Colo
     if ((p[1].x < p[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((p[3].y > p[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
     Flush(batchTexture_);
+    if (CopyDirect(item, src, dst, flip, c)) return true;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+namespace {
+
+bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
+    return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w &&
+           r.y + r.h <= bounds.y + bounds.h;
+}
+
+} // namespace
+
+// An opaque rectangle: what a blended fill of full alpha leaves is the colour itself.
+bool SdlDrawer::FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c) {
+    if (!surface_ || c.a != 255) return false;
+    SDL_Rect area{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&area, &dst, &area)) return true;
+    if (item.clip) {
+        const SDL_Rect clip = ClipOf(item);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    SDL_RenderFlush(renderer_); // what SDL has queued lies below
+    const Uint32 argb = 0xff000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                              static_cast<size_t>(y) * surface_->pitch);
+        std::fill(row + area.x, row + area.x + area.w, argb);
+    }
+    return true;
+}
+
+// An untinted nearest-texel copy that lies wholly on the surface and inside its clip: the same
+// pixels as SDL's software path (a nearest stretch of the source rectangle to the destination
+// size in 16.16 steps from half a step, then SDL's blend, whose rounding differs between scaled
+// and same-size copies), with transparent texels skipped and opaque ones copied.
+bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
+                           SDL_Color c) {
+    const Texture* t = item.texture;
+    if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    if (!Inside(dst, {0, 0, surface_->w, surface_->h})) return false;
+    if (item.clip && !Inside(dst, ClipOf(item))) return false;
+    if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
+    SDL_RenderFlush(renderer_);
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    const Uint32 incx = (Uint32(src.w) << 16) / Uint32(dst.w);
+    const Uint32 incy = (Uint32(src.h) << 16) / Uint32(dst.h);
+    Uint32 posy = incy / 2;
+    for (int y = 0; y < dst.h; ++y, posy += incy) {
+        // SDL's rows run top-down, ours bottom-up.
+        const int srcRow = t->height() - 1 - (src.y + int(posy >> 16));
+        const uint32_t* in = t->Data() + static_cast<size_t>(srcRow) * t->width() + src.x;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                              static_cast<size_t>(dst.y + y) * surface_->pitch) +
+                    dst.x;
+        Uint32 posx = incx / 2;
+        for (int x = 0; x < dst.w; ++x, posx += incx) {
+            const Uint32 s = in[posx >> 16];
+            const Uint32 alpha = s >> 24;
+            if (alpha == 0) continue;
+            if (alpha == 255) {
+                out[x] = s;
+                continue;
+            }
+            const Uint32 d = out[x], keep = 255 - alpha;
+            if (scaled) {
+                // Premultiplied, then over: each step divided by 255 and cut.
+                auto mix = [&](int shift) {
+                    return ((((s >> shift) & 0xff) * alpha / 255) +
+                            (keep * ((d >> shift) & 0xff)) / 255)
+                           << shift;
+                };
+                out[x] = (alpha + keep * (d >> 24) / 255) << 24 | mix(16) | mix(8) | mix(0);
+            } else {
+                // Each channel's two products shifted down apart.
+                auto mix = [&](int shift) {
+                    return ((((s >> shift) & 0xff) * alpha >> 8) +
+                            (((d >> shift) & 0xff) * keep >> 8))
+                           << shift;
+                };
+                out[x] = ((255 * alpha >> 8) + ((d >> 24) * keep >> 8)) << 24 | mix(16) | mix(8) |
+                         mix(0);
+            }
+        }
+    }
     return true;
 }
 

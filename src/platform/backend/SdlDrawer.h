@@ -14,10 +14,13 @@ namespace tess {
 // keeps the uploaded copy of every texture it draws.
 class SdlDrawer {
   public:
-    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    // surface: the software renderer's own target, when the drawer may write it directly.
+    explicit SdlDrawer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr)
+        : renderer_(renderer), surface_(surface) {
         SDL_RendererInfo info{};
         software_ =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (!software_) surface_ = nullptr;
     }
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -39,6 +42,9 @@ class SdlDrawer {
     SDL_Texture* Find(const Texture& t);
     void Flush(SDL_Texture* texture);
     bool DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c);
+    bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c);
+    bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
+                    SDL_Color c);
     void EvictUnused();
 
     SDL_Renderer* renderer_;
@@ -50,6 +56,9 @@ class SdlDrawer {
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     bool software_ = false; // SDL's software renderer: upright quads go out as blits
+    // The software renderer's surface: opaque rectangles and nearest-texel copies are written
+    // into it here, as SDL's software path would write them, without its per-pixel general path.
+    SDL_Surface* surface_ = nullptr;
 };
 
 } // namespace tess

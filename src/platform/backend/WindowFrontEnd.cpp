@@ -1,10 +1,14 @@
 #include "platform/backend/WindowFrontEnd.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/AppNotice.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "platform/Texture.h"
 #include "platform/backend/SdlKeys.h"
 
 namespace tess {
@@ -37,7 +41,7 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         return nullptr;
     }
     fe->window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE);
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!fe->window_) {
         error = std::string("No window: ") + SDL_GetError();
         return nullptr;
@@ -50,8 +54,29 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         return nullptr;
     }
     fe->drawer_ = std::make_unique<SdlDrawer>(fe->renderer_);
-    SDL_GetWindowSize(fe->window_, &Screen::width, &Screen::height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(fe->window_, &w, &h);
+    fe->SyncScreen(w, h);
     return fe;
+}
+
+void WindowFrontEnd::PixelRatio(int windowW, int windowH, int pixelsW, int pixelsH, float& rx,
+                                float& ry) {
+    rx = windowW > 0 && pixelsW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1;
+    ry = windowH > 0 && pixelsH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1;
+}
+
+void WindowFrontEnd::SyncScreen(int windowW, int windowH) {
+    // The ratio comes from the window as it is now; the size from the event, which may be news
+    // the window has not caught up with yet.
+    int curW = 0, curH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &curW, &curH);
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) outW = curW, outH = curH;
+    PixelRatio(curW, curH, outW, outH, ratioX_, ratioY_);
+    Screen::width =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * ratioX_)));
+    Screen::height =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * ratioY_)));
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -62,7 +87,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::PointerAt(float x, float y) {
-    Input::SetPointer(x, static_cast<float>(Screen::height) - y);
+    Input::SetPointer(x * ratioX_, static_cast<float>(Screen::height) - y * ratioY_);
 }
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
@@ -71,10 +96,13 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            Screen::width = e.window.data1;
-            Screen::height = e.window.data2;
-        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SyncScreen(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            redraw_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Notify(AppNotice::FocusLost);
         break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -108,8 +136,9 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
             break;
         }
-        PointerAt(e.tfinger.x * static_cast<float>(Screen::width),
-                  e.tfinger.y * static_cast<float>(Screen::height));
+        // Fingers come as fractions of the window: straight to pixels.
+        Input::SetPointer(e.tfinger.x * static_cast<float>(Screen::width),
+                          static_cast<float>(Screen::height) * (1 - e.tfinger.y));
         if (e.type == SDL_FINGERDOWN) Input::Press();
         if (e.type == SDL_FINGERUP) {
             Input::Release();
@@ -127,12 +156,48 @@ bool WindowFrontEnd::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e, quit);
+    quit = quit || quitSeen_;
+    quitSeen_ = false;
     return !quit;
 }
 
+namespace {
+
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+    for (int k = 0; k < 4; ++k)
+        if (a.pos[k].x != b.pos[k].x || a.pos[k].y != b.pos[k].y || a.uv[k].x != b.uv[k].x ||
+            a.uv[k].y != b.uv[k].y)
+            return false;
+    if (a.texture != b.texture || !(a.color == b.color) || a.clip != b.clip) return false;
+    return !a.clip ||
+           (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
+            a.clipRect.width == b.clipRect.width && a.clipRect.height == b.clipRect.height);
+}
+
+} // namespace
+
 void WindowFrontEnd::Present(const DrawList& list) {
+    bool same = !redraw_ && list.size() == shown_.size();
+    for (size_t i = 0; same && i < list.size(); ++i)
+        same = SameItem(list[i], shown_[i]) &&
+               (!list[i].texture || list[i].texture->Version() == shownVersions_[i]);
+    nothingNew_ = same;
+    if (same) return;
     drawer_->Draw(list);
     SDL_RenderPresent(renderer_);
+    shown_ = list;
+    shownVersions_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        shownVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+    redraw_ = false;
+}
+
+void WindowFrontEnd::WaitForInput(float seconds) {
+    // The event that ends the wait is taken at once: left in the queue it could fall behind
+    // SDL's end-of-poll marker and wait one frame more.
+    const int ms = static_cast<int>(seconds * 1000.0f + 0.5f);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms > 0 ? ms : 1)) HandleEvent(e, quitSeen_);
 }
 
 void WindowFrontEnd::Draw(const DrawList& list) {
@@ -143,6 +208,7 @@ bool WindowFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
     drawer_->Draw(list);
     const bool ok = drawer_->SavePng(path);
     SDL_RenderPresent(renderer_);
+    redraw_ = true; // the next frame draws the game's own list again
     return ok;
 }
 
@@ -160,7 +226,10 @@ void WindowFrontEnd::Resize(int width, int height) {
         return;
     }
     SDL_SetWindowSize(window_, width, height);
-    SDL_GetWindowSize(window_, &Screen::width, &Screen::height);
+    redraw_ = true;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SyncScreen(w, h);
 }
 
 } // namespace tess

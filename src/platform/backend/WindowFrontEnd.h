@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -10,7 +11,9 @@
 namespace tess {
 
 // A resizable window drawn by an accelerated renderer with vsync (software when there is none);
-// the mouse and the first finger on a touch screen drive the pointer.
+// the mouse and the first finger on a touch screen drive the pointer. The window asks for the
+// display's full density: the game draws at the drawable's size in pixels, and pointer positions,
+// which the window system gives in points, are turned into those pixels.
 class WindowFrontEnd : public FrontEnd {
   public:
     static std::unique_ptr<FrontEnd> Create(int width, int height, std::string& error);
@@ -18,21 +21,37 @@ class WindowFrontEnd : public FrontEnd {
 
     bool PumpEvents() override;
     void Present(const DrawList& list) override;
+    bool ShowedNothingNew() const override { return nothingNew_; }
+    void WaitForInput(float seconds) override;
     void Draw(const DrawList& list) override;
     bool Screenshot(const DrawList& list, const std::string& path) override;
     float DisplayDpi() const override;
     void Resize(int width, int height) override;
     bool IsHeadless() const override { return false; }
 
+    // Pixels of the drawable per window point, along x and y: 1 on most displays, 2 on a
+    // high-density one that counts window sizes in points.
+    static void PixelRatio(int windowW, int windowH, int pixelsW, int pixelsH, float& rx,
+                           float& ry);
+
   private:
     WindowFrontEnd() = default;
     void HandleEvent(const SDL_Event& e, bool& quit);
     void PointerAt(float x, float y);
+    // The screen the game sees is the drawable, in pixels; windowW x windowH are points.
+    void SyncScreen(int windowW, int windowH);
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
+    float ratioX_ = 1, ratioY_ = 1; // drawable pixels per window point
+    // What the window shows, to skip frames that would show the same again.
+    DrawList shown_;
+    std::vector<uint64_t> shownVersions_;
+    bool redraw_ = true; // the window system lost the picture, or nothing was shown yet
+    bool nothingNew_ = false;
+    bool quitSeen_ = false; // a quit taken while waiting, reported by the next PumpEvents
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
 };

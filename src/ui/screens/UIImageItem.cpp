@@ -11,6 +11,8 @@ namespace tess {
 void UIImageItem::SetData(Texture* picture) {
     if (!image) throw std::logic_error("UIImageItem: no image widget");
     image->picture = picture;
+    // Decoded on a worker while the menu opens; the first frame that shows it waits for the rest.
+    if (picture) picture->Prefetch();
     image->preserveAspect = true;
     // Thumbnails share one template; a name per picture lets a script pick one.
     object()->name = picture && !picture->name.empty() ? "Thumb_" + picture->name : "Thumb";

@@ -4,7 +4,12 @@
 #include "boards/Board_PuzzleLogic.h"
 #include "events/EventDispatcher.h"
 #include "flow/PlayStats.h"
+#include <algorithm>
+
 #include "platform/Input.h"
+#include "platform/Render.h"
+#include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Time.h"
 #include "ui/UIRoot.h"
 #include "ui/screens/PlayText.h"
@@ -33,6 +38,7 @@ void Win_Board::Start() {
     if (hintable) hint_ = PictureHint::Attach(*board_);
     if (btnPicture && !hint_) btnPicture->object()->SetActive(false);
     ShowStats();
+    FitCorners();
 }
 
 bool Win_Board::Current() const {
@@ -41,16 +47,56 @@ bool Win_Board::Current() const {
 
 void Win_Board::Update() {
     if (WindowStack::BackPressed() && WindowStack::OnTop(object())) OpenPause();
-    const bool playing = board_ && !PlayingBoard::Finished(board_.Get());
+    const bool finished = board_ && PlayingBoard::Finished(board_.Get());
+    if (finished && !finished_) Celebrate();
+    finished_ = finished;
+    if (controls && controls->activeSelf() == finished) controls->SetActive(!finished);
+    const bool playing = board_ && !finished;
     if (Current() && playing && !Board::paused) PlayStats::seconds += Time::deltaTime;
     if (hint_) {
         const bool held = btnPicture && btnPicture->pressed && Input::GetMouseButton(0);
         hint_->SetShown(held && playing && !Board::paused);
     }
     ShowStats();
+    FitCorners();
+}
+
+namespace {
+// The highest centre of a loose piece above the board's origin (the scatter bands end at 250),
+// with a little room.
+constexpr float kPiecesTop = 262;
+// Smaller than this the controls are hard to hit; they then stay at this size.
+constexpr float kSmallestControls = 0.6f;
+} // namespace
+
+void Win_Board::FitCorners() {
+    const Camera* cam = Camera::main();
+    if (!cam || !board_ || corners.empty()) return;
+    const RectNode* first = corners.front() ? corners.front()->GetComponent<RectNode>() : nullptr;
+    if (!first) return;
+    const float unit = UIRoot::size > 0 ? UIRoot::size : 1;
+    const Vec3 top = board_->WorldMatrix().Apply({0, kPiecesTop, 0});
+    const float strip =
+        (static_cast<float>(Screen::height) - cam->WorldToScreen(top).y) / unit; // canvas units
+    const float scale = std::clamp(strip / first->sizeDelta.y, kSmallestControls, 1.0f);
+    for (const Ref<Object>& c : corners)
+        if (c) c->localScale = {scale, scale, 1};
+}
+
+void Win_Board::Celebrate() {
+    if (!celebration) return;
+    Rect area;
+    if (!PlayingBoard::PictureOnCanvas(board_.Get(), area)) area = Rect{-100, -60, 200, 120};
+    celebration->Burst(area);
+}
+
+void Win_Board::ToggleSound() {
+    Sound::SetMuted(!Sound::Muted());
+    ShowStats();
 }
 
 void Win_Board::ShowStats() {
+    if (labelSound) labelSound->text = Sound::Muted() ? "\xE2\x99\xAA Off" : "\xE2\x99\xAA On";
     if (labelClock) labelClock->text = PlayText::Clock(PlayStats::seconds);
     if (labelMoves) labelMoves->text = PlayText::Moves(PlayStats::moves);
 }
@@ -66,6 +112,10 @@ bool Win_Board::OnMessage(std::string_view op, const Args*) {
         OpenPause();
         return true;
     }
+    if (op == "ToggleSound") {
+        ToggleSound();
+        return true;
+    }
     // The picture control works while held (Update); its release has nothing left to do.
     return op == "HoldPicture";
 }
@@ -74,8 +124,13 @@ void Win_Board::Fields(FieldVisitor& v) {
     v.Field("labelClock", labelClock);
     v.Field("labelMoves", labelMoves);
     v.Field("btnPicture", btnPicture);
+    v.Field("labelSound", labelSound);
+    v.Field("celebration", celebration);
+    v.Field("controls", controls);
+    v.Field("corners", corners);
     v.Field("board", board_);
     v.Field("hint", hint_);
+    v.Field("finished", finished_);
 }
 
 } // namespace tess

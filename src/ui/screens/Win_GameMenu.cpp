@@ -6,6 +6,7 @@
 #include "flow/Game.h"
 #include "flow/GameType.h"
 #include "platform/AdSdk.h"
+#include "save/Settings.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
 #include "ui/screens/WindowStack.h"
@@ -31,6 +32,9 @@ void Win_GameMenu::Update() {
 void Win_GameMenu::SetData(const Args& args) {
     GameType* kind = ArgComponent<GameType>(args, 0);
     if (labelTitle) labelTitle->text = kind->title;
+    // The count the player last used for this kind, from an earlier game or an earlier run.
+    const auto& remembered = Settings::Current().pieces;
+    if (auto it = remembered.find(kind->ID); it != remembered.end()) SetSize(it->second);
     for (Texture* picture : kind->images) {
         UIImageItem* item = Lib::AddObject<UIImageItem>(prefImage.Get(), rootImages.Get());
         if (item) item->SetData(picture);

@@ -1,11 +1,19 @@
 #include "ui/screens/Win_MainMenu.h"
 
 #include "events/EventDispatcher.h"
+#include "platform/Object.h"
+#include "save/SaveKeeper.h"
 #include "ui/UIRoot.h"
 
 namespace tess {
 
+Object* Win_MainMenu::ContinueButton() const {
+    Object* body = object()->Find("Body");
+    return body ? body->Find("Btn_Continue") : nullptr;
+}
+
 void Win_MainMenu::Start() {
+    if (Object* resume = ContinueButton()) resume->SetActive(SaveKeeper::CanContinue());
     UIRoot::Show(object(), 0, {});
 }
 
@@ -14,7 +22,18 @@ void Win_MainMenu::SelectGame(int32_t value) {
     UIRoot::Close(object(), 0, {});
 }
 
+void Win_MainMenu::Continue() {
+    // Starting the board closes every window, this one included. A save that turned out bad is
+    // gone now, and so is the button.
+    if (!SaveKeeper::Continue())
+        if (Object* resume = ContinueButton()) resume->SetActive(false);
+}
+
 bool Win_MainMenu::OnMessage(std::string_view op, const Args* args) {
+    if (op == "Continue") {
+        Continue();
+        return true;
+    }
     if (op != "SelectGame" || !args) return false;
     SelectGame(ArgAs<int32_t>(*args, 0));
     return true;

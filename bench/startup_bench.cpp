@@ -1,0 +1,242 @@
+// Start-up as the player meets it: a fresh process, from its start to the first drawn main-menu
+// frame (headless, and in a window when a display is there); and the processor time a still
+// window takes. Each iteration starts this program
+// anew with TESSERA_BENCH_CHILD set; the child starts the app, walks from the title to the main
+// menu, draws the frame and ends at once. "bare_ms" is the same process ending before the app
+// starts: what any start of this program costs.
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GameApp.h"
+#include "Scenario.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+extern char** environ;
+
+using namespace tess;
+
+namespace {
+
+constexpr const char* kChildVar = "TESSERA_BENCH_CHILD";
+
+bool MainMenuShown() {
+    for (Scene* s : Engine::Scenes())
+        if (s->FindPath("Canvas/UIRoot/Win_MainMenu")) return true;
+    return false;
+}
+
+// A window left alone in the main menu or on an 18 x 18 jigsaw board reached through the menus:
+// the child says "ready" on descriptor 3 and then runs the game's own frame loop until killed.
+[[noreturn]] void ChildIdle(const std::string& mode) {
+    GameApp app;
+    Assets::SetDir(TESSERA_SOURCE_ASSETS);
+    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Options o;
+    o.seed = 7;
+    if (app.Start(o)) std::_Exit(3);
+    std::string walk = "frames 2\nclick Btn_Play\nframes 3\n";
+    if (mode == "idle-board") {
+        walk += "click Btn_Jigsaw\nframes 3\n";
+        for (int n = 2; n < 18; ++n)
+            walk += "click Btn_Plus\n";
+        walk += "click Thumb_jigsaw_lake\nwait 1\n";
+    }
+    walk += "wait 1\n";
+    std::string error;
+    auto s = ParseScenario(walk, "idle", error);
+    if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    if (write(3, "ready\n", 6) != 6) std::_Exit(5);
+    while (app.Frame()) {
+    }
+    std::_Exit(0);
+}
+
+// Runs in the child process only.
+[[noreturn]] void ChildStart(const std::string& mode) {
+    if (mode == "bare") std::_Exit(0);
+    if (mode.rfind("idle", 0) == 0) ChildIdle(mode);
+    GameApp app;
+    Assets::SetDir(TESSERA_SOURCE_ASSETS);
+    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Options o;
+    o.headless = mode == "headless";
+    o.seed = 7;
+    o.dt = 1.0f / 60.0f;
+    if (app.Start(o)) std::_Exit(3);
+    std::string error;
+    auto s = ParseScenario("frames 2\nclick Btn_Play\n", "startup", error);
+    if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    for (int i = 0; i < 100 && !MainMenuShown(); ++i)
+        app.RunFrame();
+    if (!MainMenuShown()) std::_Exit(5);
+    app.RunFrame(); // the reveal: the window presents this frame
+    if (o.headless) app.DrawScreen();
+    std::_Exit(0);
+}
+
+// Starts a child in the given mode, its output dropped; readFd: where its descriptor 3 leads.
+pid_t Spawn(const char* mode, int readFd = -1) {
+    std::string var = std::string(kChildVar) + "=" + mode;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, kChildVar, std::strlen(kChildVar)) != 0) env.push_back(*e);
+    env.push_back(var.data());
+    env.push_back(nullptr);
+    std::string self = "/proc/self/exe", filter = "--benchmark_filter=^BM_StartupChild$";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (readFd >= 0) posix_spawn_file_actions_adddup2(&quiet, readFd, 3);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    return spawned == 0 ? pid : -1;
+}
+
+// Milliseconds from the spawn of a child in the given mode to its end; negative on failure.
+double SpawnChild(const char* mode) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn(mode);
+    if (pid < 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Only a child runs it (the filter names it); it never returns.
+void BM_StartupChild(benchmark::State& state) {
+    const char* mode = std::getenv(kChildVar);
+    if (!mode) {
+        state.SkipWithError("runs only in a started child");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    ChildStart(mode);
+}
+
+void BM_StartupFreshProcess(benchmark::State& state) {
+    const bool window = state.range(0) != 0;
+    if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    double bare = 0;
+    for (auto _ : state) {
+        const double ms = SpawnChild(window ? "window" : "headless");
+        if (ms < 0) {
+            state.SkipWithError("the child failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        state.PauseTiming();
+        bare += SpawnChild("bare");
+        state.ResumeTiming();
+    }
+    state.counters["bare_ms"] = bare / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = window ? 150 : 40;
+    state.SetLabel(window ? "window" : "headless");
+}
+
+// Processor time of a process so far, in seconds (user and system, from /proc/PID/stat).
+double CpuSeconds(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return -1;
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const char* p = std::strrchr(buf, ')');
+    if (!p || n == 0) return -1;
+    unsigned long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) !=
+        2)
+        return -1;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A still window for 10 s: the share of one core its process uses.
+void BM_IdleWindowCpu(benchmark::State& state) {
+    const bool board = state.range(0) != 0;
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    double percent = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t pid = Spawn(board ? "idle-board" : "idle-menu", fds[1]);
+        close(fds[1]);
+        char ready[8] = {};
+        const bool started = pid > 0 && read(fds[0], ready, 6) == 6;
+        close(fds[0]);
+        if (started) {
+            const double before = CpuSeconds(pid);
+            const auto t0 = std::chrono::steady_clock::now();
+            sleep(10);
+            const double used = CpuSeconds(pid) - before;
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            percent = 100 * used / wall;
+            state.SetIterationTime(wall);
+        }
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!started) {
+            state.SkipWithError("the child did not get ready");
+            break;
+        }
+    }
+    state.counters["cpu_percent"] = percent;
+    state.counters["target_percent"] = 5;
+    state.SetLabel(board ? "18 x 18 board" : "main menu");
+}
+
+} // namespace
+
+// The child's benchmark is registered only in a child, so a normal run does not list it.
+[[maybe_unused]] static const bool kRegistered = [] {
+    if (std::getenv(kChildVar)) benchmark::RegisterBenchmark("BM_StartupChild", BM_StartupChild);
+    return true;
+}();
+
+BENCHMARK(BM_IdleWindowCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_StartupFreshProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

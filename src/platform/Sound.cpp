@@ -1,0 +1,37 @@
+#include "platform/Sound.h"
+
+namespace tess {
+namespace {
+struct SoundState {
+    std::unique_ptr<SoundPlayer> player;
+    bool muted = false;
+};
+SoundState& S() {
+    static SoundState s;
+    return s;
+}
+} // namespace
+
+void Sound::Play(const std::string& name) {
+    SoundState& s = S();
+    if (s.muted || !s.player) return;
+    s.player->Play(name);
+}
+
+void Sound::SetMuted(bool muted) {
+    S().muted = muted;
+}
+
+bool Sound::Muted() {
+    return S().muted;
+}
+
+void Sound::Install(std::unique_ptr<SoundPlayer> player) {
+    S().player = std::move(player);
+}
+
+bool Sound::Installed() {
+    return S().player != nullptr;
+}
+
+} // namespace tess

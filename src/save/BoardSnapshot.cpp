@@ -1,0 +1,90 @@
+#include "save/BoardSnapshot.h"
+
+#include <memory>
+
+#include "boards/BoardBase.h"
+#include "boards/Board_Mosaic.h"
+#include "boards/Board_PuzzleLogic.h"
+#include "pieces/Cell.h"
+#include "pieces/CellDraw.h"
+#include "platform/Object.h"
+
+namespace tess {
+namespace {
+
+int32_t PieceNumber(const Cell& c) {
+    return c.data->posX + c.data->posY * c.data->sizeBoardX;
+}
+
+} // namespace
+
+std::vector<DC_CellDraw> BoardSnapshot::Cuts(const BoardBase& board) {
+    std::vector<DC_CellDraw> cuts(board.groups.size());
+    for (const Ref<CellGroup>& g : board.groups)
+        for (const Ref<Cell>& c : g->cells) {
+            const CellDraw* draw = c->draw.Get();
+            const size_t n = size_t(PieceNumber(*c));
+            if (!draw || !draw->dataDraw || draw->dataDraw->joints.size() != 4 || n >= cuts.size())
+                return {};
+            cuts[n] = *draw->dataDraw;
+        }
+    return cuts;
+}
+
+void BoardSnapshot::SetCuts(BoardBase& board, const std::vector<DC_CellDraw>& cuts) {
+    for (const Ref<CellGroup>& g : board.groups)
+        for (const Ref<Cell>& c : g->cells) {
+            CellDraw* draw = c->draw.Get();
+            const size_t n = size_t(PieceNumber(*c));
+            if (!draw || n >= cuts.size()) continue;
+            draw->dataDraw = std::make_shared<DC_CellDraw>(cuts[n]);
+            draw->UpdateJoints();
+        }
+}
+
+bool BoardSnapshot::Take(const BoardBase& board, SavedGame& out) {
+    if (!board.Playing() || board.gameover) return false;
+    out.piecesX = board.sizeBoardX;
+    out.piecesY = board.sizeBoardY;
+    out.groups.clear();
+    for (const BoardBase::GroupState& s : board.GroupStates())
+        out.groups.push_back(SavedGame::Group{s.setted, s.position, s.pieces});
+    out.nextGroup = -1;
+    if (const auto* logic = dynamic_cast<const Board_PuzzleLogic*>(&board);
+        logic && logic->nextGroup)
+        out.nextGroup = logic->nextGroup->index;
+    // A tile is never left between slots: the one in the hand or gliding is kept where it goes.
+    if (const auto* mosaic = dynamic_cast<const Board_Mosaic*>(&board)) {
+        auto rest = [&](const Ref<CellGroup>& g, Vec3 target) {
+            if (g && g->index >= 0 && size_t(g->index) < out.groups.size())
+                out.groups[size_t(g->index)].position = target;
+        };
+        if (mosaic->moveMouse) rest(mosaic->curGroup, mosaic->targetPos);
+        if (mosaic->moveFree) {
+            rest(mosaic->curGroup, mosaic->targetPos);
+            rest(mosaic->curGroup2, mosaic->targetPos2);
+        }
+    }
+    return out.groups.size() == size_t(out.PieceCount());
+}
+
+bool BoardSnapshot::Put(BoardBase& board, const SavedGame& game, std::string& why) {
+    if (board.sizeBoardX != game.piecesX || board.sizeBoardY != game.piecesY) {
+        why = "the board was built with other piece counts";
+        return false;
+    }
+    std::vector<BoardBase::GroupState> states;
+    for (const SavedGame::Group& g : game.groups)
+        states.push_back(BoardBase::GroupState{g.pieces, g.position, g.setted});
+    if (!board.SetGroupStates(states, why)) return false;
+    // A group emptied by a join is never stacked again: it keeps the depth it had when it joined.
+    for (size_t k = 0; k < game.groups.size() && k < board.groups.size(); ++k)
+        if (game.groups[k].pieces.empty())
+            board.groups[k]->object()->localPosition = game.groups[k].position;
+    if (auto* logic = dynamic_cast<Board_PuzzleLogic*>(&board);
+        logic && game.nextGroup >= 0 && size_t(game.nextGroup) < board.groups.size())
+        logic->nextGroup = board.groups[size_t(game.nextGroup)];
+    return true;
+}
+
+} // namespace tess

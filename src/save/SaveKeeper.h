@@ -1,0 +1,62 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pieces/DC_CellDraw.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "save/SaveFile.h"
+#include "save/Settings.h"
+
+namespace tess {
+
+class BoardBase;
+class Game;
+
+// Keeps the game in play between runs, beside the game controller: saves it after every move and
+// whenever the front end says the app is closing, losing the focus or going to the background;
+// puts a saved game back when the player continues it; at the end of a game updates the records
+// and drops the save. It also remembers the piece count used for each kind and the sound setting.
+class SaveKeeper : public ComponentOf<SaveKeeper> {
+  public:
+    static constexpr const char* kTypeName = "SaveKeeper";
+
+    void Awake() override;
+    void OnDestroy() override;
+    bool OnMessage(std::string_view op, const Args* args) override;
+    void Fields(FieldVisitor& v) override;
+
+    // Whether the main menu may offer Continue: a saved game that fits the catalogue is there (a
+    // bad one is set aside or dropped here, with one log line).
+    static bool CanContinue();
+    // Starts the saved game's board and puts the saved state on it once the board is laid out.
+    // false when there is nothing to continue.
+    static bool Continue();
+    // The record line for the game-over window of the game that just ended; empty before any.
+    static const std::string& RecordText() { return recordText_; }
+
+    // Writes the game in play now; false when there is none (or it cannot be written).
+    bool SaveNow();
+
+  private:
+    void BoardStarted();
+    void GameOver();
+    // At the end of every frame, before anything is drawn: takes or gives the new board's cuts
+    // while its drawings exist, and puts the saved state on it once it is laid out.
+    void FrameEnd();
+    BoardBase* LiveBoard() const;
+    const Content* Catalogue() const;
+
+    Ref<BoardBase> board_;             // the board in play
+    bool boardStarted_ = false;        // a board was asked for and has not been found yet
+    std::vector<DC_CellDraw> cuts_;    // of board_, by piece number
+    std::optional<SavedGame> pending_; // to put on board_ once it is laid out
+    int32_t kind_ = 0;                 // board_'s game kind and picture
+    std::string picture_;
+
+    static inline Ref<SaveKeeper> instance_;
+    static inline std::string recordText_;
+};
+
+} // namespace tess

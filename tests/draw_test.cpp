@@ -1,0 +1,185 @@
+// The headless draw writes opaque rectangles and nearest-texel copies straight into its surface
+// instead of going through SDL's software renderer. Guard: every screen the scenarios show comes
+// out pixel for pixel as SDL's own path draws it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameApp.h"
+#include "Scenario.h"
+#include "flow/Game.h"
+#include "platform/Assets.h"
+#include "platform/Renderer.h"
+#include "platform/Texture.h"
+#include "platform/backend/SdlDrawer.h"
+
+using namespace tess;
+
+namespace {
+
+// One software renderer on its own surface.
+struct Canvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawer> drawer;
+    Canvas(int w, int h, bool direct) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        drawer = std::make_unique<SdlDrawer>(renderer, direct ? surface : nullptr);
+    }
+    ~Canvas() {
+        drawer.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<uint32_t> Pixels() {
+        SDL_RenderFlush(renderer);
+        std::vector<uint32_t> out;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch);
+            out.insert(out.end(), row, row + surface->w);
+        }
+        return out;
+    }
+};
+
+// Where the two draws part, for the failure message.
+std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                            int width) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            char text[96];
+            std::snprintf(text, sizeof text, "first at (%d, %d): %08x, SDL %08x", int(i % width),
+                          int(i / width), a[i], b[i]);
+            return text;
+        }
+    return "none";
+}
+
+struct DrawTest : ::testing::Test {
+    std::unique_ptr<GameApp> app;
+    void Run(const std::string& lines) {
+        std::string error;
+        auto s = ParseScenario(lines, "draw_test", error);
+        ASSERT_TRUE(s) << error;
+        ASSERT_TRUE(RunScenario(*s, *app, error)) << error;
+    }
+    void TearDown() override {
+        if (app) app->Stop(0);
+    }
+};
+
+TEST_F(DrawTest, DirectDrawMatchesSdlsSoftwarePathOnEveryScreen) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::string walk;
+        int pieces; // set before the thumbnail: 0 keeps the menus' choice
+    };
+    const std::string toJigsaw = "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n";
+    const Case cases[] = {
+        {"title", 1280, 720, "frames 2\n", 0},
+        {"main menu", 800, 600, "frames 2\nclick Btn_Play\nframes 3\n", 0},
+        {"game menu", 1080, 1920, toJigsaw + "click Btn_Plus\nframes 1\n", 0},
+        {"jigsaw 18 x 18 in play", 1280, 720,
+         toJigsaw + "click Thumb_jigsaw_lake\nwait 0.5\ndrag 200 200 260 300 5\n", 18},
+        {"jigsaw 5 x 5, wide screen", 2400, 1080, toJigsaw + "click Thumb_jigsaw_lake\nwait 0.5\n",
+         5},
+        {"logic 6 x 6", 1280, 720,
+         "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Logic\nframes 3\nclick "
+         "Thumb_logic_tiles\nwait 0.5\n",
+         6},
+        {"mosaic 7 x 7", 1280, 720,
+         "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Mosaic\nframes 3\nclick "
+         "Thumb_mosaic_meadow\nwait 0.5\n",
+         7},
+        {"game over over a board", 1280, 720,
+         toJigsaw + "click Thumb_jigsaw_lake\nwait 0.5\nload Win_GameOver\nframes 20\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = std::make_unique<GameApp>();
+        Assets::SetDir(TESSERA_SOURCE_ASSETS);
+        Options o;
+        o.headless = true;
+        o.seed = 7;
+        o.width = c.width;
+        o.height = c.height;
+        ASSERT_FALSE(app->Start(o));
+        const size_t cut = c.walk.find("click Thumb");
+        if (c.pieces && cut != std::string::npos) {
+            Run(c.walk.substr(0, cut));
+            Game::piecesX = Game::piecesY = c.pieces;
+            Run(c.walk.substr(cut));
+        } else {
+            Run(c.walk);
+        }
+        DrawList list;
+        Renderer::BuildScreen(list);
+        Canvas direct(c.width, c.height, true), sdl(c.width, c.height, false);
+        direct.drawer->Draw(list);
+        sdl.drawer->Draw(list);
+        const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, c.width);
+        app->Stop(0);
+        app.reset();
+    }
+}
+
+DrawItem Quad(float x0, float y0, float x1, float y1, Color color, const Texture* tex = nullptr,
+              Rect uv = {0, 0, 1, 1}) {
+    DrawItem d;
+    d.texture = tex;
+    d.pos[0] = {x0, y1};
+    d.pos[1] = {x1, y1};
+    d.pos[2] = {x1, y0};
+    d.pos[3] = {x0, y0};
+    d.uv[0] = {uv.x, uv.y};
+    d.uv[1] = {uv.x + uv.width, uv.y};
+    d.uv[2] = {uv.x + uv.width, uv.y + uv.height};
+    d.uv[3] = {uv.x, uv.y + uv.height};
+    d.color = color;
+    return d;
+}
+
+TEST(DirectDraw, EveryAlphaEveryScaleAndTheCasesLeftToSdl) {
+    // Every alpha from 0 to 255 over scrambled colours, sampled with nearest texels.
+    Texture atlas(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t i = uint32_t(y * 64 + x);
+            atlas.SetPixel(x, y, (i & 0xff) << 24 | ((i * 2654435761u) & 0xffffff));
+        }
+    atlas.smooth = false;
+    const Color white{1, 1, 1, 1};
+    DrawList list;
+    list.push_back(Quad(0, 0, 320, 240, {0.2f, 0.6f, 0.3f, 1})); // opaque fill
+    list.push_back(Quad(10, 10, 74, 42, white, &atlas));         // same size
+    list.push_back(Quad(80, 10, 147, 45, white, &atlas));        // 1.06 x, as pieces are
+    list.push_back(Quad(150, 10, 181, 25, white, &atlas));       // smaller
+    list.push_back(Quad(10, 60, 200, 230, white, &atlas));       // much larger
+    list.push_back(Quad(210, 60, 250, 100, white, &atlas, {0.25f, 0.5f, 0.5f, 0.25f})); // part
+    list.push_back(Quad(290, 200, 360, 260, white, &atlas));              // off the edge: SDL's
+    list.push_back(Quad(250, 110, 300, 160, {1, 0.5f, 0.5f, 1}, &atlas)); // tinted: SDL's
+    list.push_back(Quad(220, 170, 280, 230, {1, 1, 1, 0.5f}));            // translucent fill: SDL's
+    DrawItem clipped = Quad(100, 100, 180, 180, white, &atlas);
+    clipped.clip = true;
+    clipped.clipRect = {120, 120, 100, 100}; // cut: SDL's
+    list.push_back(clipped);
+    DrawItem fillClipped = Quad(0, 150, 100, 240, {0.9f, 0.1f, 0.1f, 1});
+    fillClipped.clip = true;
+    fillClipped.clipRect = {20, 160, 40, 200};
+    list.push_back(fillClipped);
+    Canvas direct(320, 240, true), sdl(320, 240, false);
+    direct.drawer->Draw(list);
+    sdl.drawer->Draw(list);
+    const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
+    EXPECT_TRUE(a == b) << FirstDifference(a, b, 320);
+}
+
+} // namespace

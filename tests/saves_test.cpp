@@ -1,0 +1,270 @@
+// The saved game in the running game: bad files met at start, a good one continued, the settings
+// kept beside it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "boards/BoardBase.h"
+#include "content/Registry.h"
+#include "events/EventDispatcher.h"
+#include "flow/Content.h"
+#include "flow/Game.h"
+#include "flow/PlayStats.h"
+#include "pieces/JointMasks.h"
+#include "platform/AdSdk.h"
+#include "platform/AppNotice.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/FrontEnd.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Sound.h"
+#include "platform/Storage.h"
+#include "platform/Ui.h"
+#include "save/SaveFile.h"
+#include "save/SaveKeeper.h"
+#include "save/SavedGame.h"
+#include "save/Settings.h"
+#include "ui/screens/Win_GameMenu.h"
+
+using namespace tess;
+using nlohmann::json;
+
+namespace {
+
+// Storage in memory, so that the test sees exactly what the game kept.
+class MemoryStorage : public Storage {
+  public:
+    std::map<std::string, std::string> files;
+    std::optional<std::string> Read(const std::string& name) override {
+        auto it = files.find(name);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Write(const std::string& name, const std::string& bytes) override {
+        files[name] = bytes;
+        return true;
+    }
+    bool Remove(const std::string& name) override {
+        files.erase(name);
+        return true;
+    }
+};
+
+// A saved 2 x 2 game of the given kind on its first picture, every piece alone and loose.
+SavedGame Fresh(int32_t kind, const char* picture) {
+    SavedGame s;
+    s.kind = kind;
+    s.picture = picture;
+    s.piecesX = s.piecesY = 2;
+    if (kind != 3)
+        s.cuts = {DC_CellDraw{{0, 1, 2, 0}, {false, false, true, false}},
+                  DC_CellDraw{{0, 0, 3, 1}, {false, false, false, true}},
+                  DC_CellDraw{{2, 4, 0, 0}, {false, true, false, false}},
+                  DC_CellDraw{{3, 0, 0, 4}, {true, false, false, false}}};
+    for (int32_t k = 0; k < 4; ++k)
+        s.groups.push_back(
+            {false, Vec3(float(300 + 10 * k), float(-20 * k), float(-2 * k)), {3 - k}});
+    if (kind == 2) s.nextGroup = 0;
+    s.seconds = 42;
+    s.moves = 7;
+    return s;
+}
+
+struct SavesTest : ::testing::Test {
+    MemoryStorage* storage = nullptr;
+
+    void SetUp() override {
+        Engine::Reset();
+        EventDispatcher::ResetForTests();
+        Input::Reset();
+        Log::Clear();
+        Screen::width = 1280;
+        Screen::height = 720;
+        Screen::dpi = 160;
+        Assets::SetDir(TESSERA_SOURCE_ASSETS);
+        std::string error;
+        ASSERT_TRUE(InstallBackendServices(error)) << error;
+        UI::Install();
+        ads::Install();
+        content::RegisterAll();
+        auto memory = std::make_unique<MemoryStorage>();
+        storage = memory.get();
+        Storage::Install(std::move(memory));
+        Settings::ResetForTests();
+        PlayStats::Reset();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Storage::Install(nullptr);
+        Settings::ResetForTests();
+        Game::gameID = 0;
+        Game::image = nullptr;
+        Content::currentGame = nullptr;
+    }
+    void StartGame() {
+        ASSERT_TRUE(Engine::LoadSceneNow("Firstone"));
+        Frames(3);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Frame(1 / 60.0f);
+            Renderer::RenderOffscreen();
+            Input::EndFrame();
+        }
+    }
+    static Object* Find(const std::string& name) {
+        std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+            if (o->name == name) return o;
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                if (Object* f = walk(o->Child(i))) return f;
+            return nullptr;
+        };
+        for (Scene* sc : Engine::Scenes())
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                if (Object* f = walk(sc->Root(i))) return f;
+        return nullptr;
+    }
+    static BoardBase* Board() {
+        Object* boards = Find("Boards");
+        for (Object* child : boards ? boards->Children() : std::vector<Object*>{})
+            if (child->activeSelf())
+                if (auto* b = child->GetComponent<BoardBase>()) return b;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SavesTest, ABadSaveIsSetAsideWithOneLineAndTheGameStartsFresh) {
+    const std::string good = Fresh(1, "jigsaw_lake").ToJson();
+    auto edit = [&](const std::string& base, const std::function<void(json&)>& change) {
+        json j = json::parse(base);
+        change(j);
+        return j.dump();
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool keptAside; // false: dropped, as its picture is gone
+    } cases[] = {
+        {"empty", "", true},
+        {"truncated mid-value", good.substr(0, good.size() - 12), true},
+        {"wrong type", edit(good, [](json& j) { j["groups"] = "all of them"; }), true},
+        {"groups that do not match the pieces", edit(good, [](json& j) { j["groups"].erase(0); }),
+         true},
+        {"negative piece count", edit(good, [](json& j) { j["piecesX"] = -5; }), true},
+        {"huge piece count", edit(good, [](json& j) { j["piecesX"] = j["piecesY"] = 100000; }),
+         true},
+        {"picture outside the pictures", edit(good, [](json& j) { j["picture"] = "../../x"; }),
+         true},
+        {"unknown version", edit(good, [](json& j) { j["version"] = 99; }), true},
+        {"unknown kind", edit(good, [](json& j) { j["kind"] = 9; }), true},
+        {"a joint shape the board lacks",
+         edit(good, [](json& j) { j["cuts"][0]["joints"][1] = 99; }), true},
+        {"tabs on mosaic tiles", edit(good, [](json& j) { j["kind"] = 3; }), true},
+        {"a mosaic tile group of two",
+         edit(Fresh(3, "mosaic_meadow").ToJson(),
+              [](json& j) {
+                  j["groups"][0]["pieces"] = {3, 2};
+                  j["groups"][1]["pieces"] = json::array();
+                  j["groups"][1]["setted"] = true;
+              }),
+         true},
+        {"no piece on offer",
+         edit(Fresh(2, "logic_tiles").ToJson(), [](json& j) { j["nextGroup"] = -1; }), true},
+        {"picture gone", edit(good, [](json& j) { j["picture"] = "jigsaw_not_there"; }), false},
+    };
+    StartGame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage->files = {{"save.json", c.bytes}};
+        const size_t lines = Log::Lines().size();
+        EXPECT_FALSE(SaveKeeper::CanContinue());
+        ASSERT_EQ(Log::Lines().size(), lines + 1) << "one line";
+        EXPECT_FALSE(storage->Read("save.json")) << "not met again at the next start";
+        EXPECT_EQ(storage->Read("save.json.damaged"),
+                  c.keptAside ? std::optional<std::string>(c.bytes) : std::nullopt);
+        EXPECT_FALSE(SaveKeeper::Continue());
+        EXPECT_EQ(Log::Lines().size(), lines + 1);
+    }
+    EXPECT_FALSE(Board()) << "no board was started from a bad save";
+    EXPECT_FALSE(Find("Btn_Continue")->activeSelf());
+}
+
+TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
+    for (const auto& [kind, picture] : std::vector<std::pair<int32_t, const char*>>{
+             {1, "jigsaw_lake"}, {2, "logic_glass"}, {3, "mosaic_reef"}}) {
+        SCOPED_TRACE(picture);
+        SetUp();
+        const SavedGame saved = Fresh(kind, picture);
+        storage->files = {{"save.json", saved.ToJson()}};
+        StartGame();
+        ASSERT_TRUE(Find("Btn_Continue")->activeSelf()) << "the main menu offers it";
+        ASSERT_TRUE(SaveKeeper::Continue());
+        Frames(12);
+        BoardBase* board = Board();
+        ASSERT_TRUE(board && board->Playing());
+        EXPECT_EQ(Game::gameID, kind);
+        EXPECT_EQ(Game::image->name, picture);
+        EXPECT_EQ(PlayStats::moves, 7);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(board->groups[k]->cells.front()->data->posX +
+                          2 * board->groups[k]->cells.front()->data->posY,
+                      3 - int(k));
+            if (kind != 2) { // the logic board's piece on offer glides to the offer point
+                EXPECT_EQ(board->groups[k]->object()->localPosition.x, 300 + 10 * float(k));
+                EXPECT_EQ(board->groups[k]->object()->localPosition.y, -20 * float(k));
+            }
+        }
+        // Closing keeps it again, as it now stands.
+        storage->files.clear();
+        Engine::Notify(AppNotice::Closing);
+        std::string error;
+        const std::optional<SavedGame> again = SavedGame::Parse(storage->files["save.json"], error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(again->kind, kind);
+        EXPECT_EQ(again->cuts.size(), saved.cuts.size());
+        for (size_t i = 0; i < saved.cuts.size(); ++i)
+            EXPECT_EQ(again->cuts[i].joints, saved.cuts[i].joints);
+        EXPECT_EQ(again->groups[3].pieces, std::vector<int32_t>{0});
+        TearDown();
+    }
+}
+
+TEST_F(SavesTest, TheSoundAndEachKindsPieceCountCarryOverToTheNextRun) {
+    Settings before;
+    before.muted = true;
+    before.pieces = {{1, 7}};
+    storage->files = {{"settings.json", before.ToJson()}};
+    Sound::SetMuted(false);
+    StartGame();
+    EXPECT_TRUE(Sound::Muted());
+
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(2);
+    EXPECT_EQ(Game::piecesX, 7);
+    EXPECT_EQ(Game::piecesY, 7);
+    Win_GameMenu* menu = Find("Win_GameMenu")->GetComponent<Win_GameMenu>();
+    EXPECT_EQ(menu->labelSizeX->text, "7");
+    // A kind played with no count of its own keeps the one in use.
+    menu->NextSizeY();
+    Sound::SetMuted(false);
+    EventDispatcher::SendEvent(
+        EventName::BoardStartGame,
+        Args{Game::image ? Game::image : Content::currentGame->images.front()});
+    Frames(2);
+
+    std::string error;
+    const std::optional<Settings> after = Settings::Parse(storage->files["settings.json"], error);
+    ASSERT_TRUE(after) << error;
+    EXPECT_FALSE(after->muted);
+    EXPECT_EQ(after->pieces.at(1), 8);
+    Sound::SetMuted(false);
+}
