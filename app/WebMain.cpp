@@ -11,11 +11,14 @@
 #include "Options.h"
 #include "SceneDump.h"
 #include "boards/Solvable.h"
+#include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/SoftwareRaster.h"
+#include "platform/Storage.h"
+#include "platform/backend/WebStorage.h"
 #include "util/TextureScale.h"
 
 namespace {
@@ -67,8 +70,19 @@ void Tick() {
 
 } // namespace
 
-// For the browser test, which drives the page as a player would and checks what happened.
 extern "C" {
+
+// The page's life, which the page reports itself: a hidden page runs no animation frames, so the
+// front end would hear of it too late. Each is a moment for the game to keep what is in play; the
+// page copies the data folder into IndexedDB right after.
+EMSCRIPTEN_KEEPALIVE void tessera_page_hidden() {
+    tess::Engine::Notify(tess::AppNotice::Background);
+}
+EMSCRIPTEN_KEEPALIVE void tessera_page_closing() {
+    tess::Engine::Notify(tess::AppNotice::Closing);
+}
+
+// For the browser test, which drives the page as a player would and checks what happened.
 
 // The solver's next drag in screen pixels, origin top-left ("x1 y1 x2 y2"), or "" when there is
 // no board or it is busy.
@@ -110,6 +124,9 @@ int main(int argc, char** argv) {
     tess::TextureScale::processorCountOverride = 1;
     tess::SoftwareRaster::threadOverride = 1;
     if (std::optional<int> failed = App().Start(*options)) return *failed;
+    // The data folder is the page's IndexedDB mount: writes are copied there as they happen.
+    if (!tess::Assets::DataDir().empty())
+        tess::Storage::Install(std::make_unique<tess::WebStorage>(tess::Assets::DataDir()));
     g_scenarioPending = App().LoadedScenario().has_value();
     // 0 frames per second: the browser's animation frame paces the loop.
     emscripten_set_main_loop(Tick, 0, 0);

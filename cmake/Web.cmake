@@ -10,9 +10,12 @@ target_link_options(tessera PRIVATE
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall
-  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump
+  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump,_tessera_page_hidden,_tessera_page_closing
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web
+  # SDL's audio for the web calls helpers of emscripten's library; their names start with '$',
+  # which the build tools would take for a variable, so they come from a file.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library_funcs.json
   -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/index.html)

@@ -261,7 +261,8 @@ TEST_P(BadInputTest, OneClearLineAndTheExitStatusNeverACrash) {
         GTEST_SKIP() << "no system copy of DejaVu Sans";
     if (c.prepare) c.prepare(dir);
     if (c.script) std::ofstream(dir / "s.txt", std::ios::binary) << Fill(c.script, dir);
-    std::vector<std::string> args{"--headless", "--seed", "3"};
+    // Never the player's own data folder.
+    std::vector<std::string> args{"--headless", "--seed", "3", "--data", (dir / "data").string()};
     for (const std::string& a : c.args)
         args.push_back(Fill(a, dir));
     const Outcome o = RunProgram(args, dir, c.stdoutPath);

@@ -371,6 +371,102 @@ TEST_F(JigsawTest, JoinsOnlyTrueNeighboursAndSnapWins) {
     EXPECT_EQ(host.cells.size(), 1u);
 }
 
+// The join search as a walk over every pair would do it: groups in key order, the dropped
+// group's pieces in order, each group's pieces in order; the first pair that fits.
+const CellGroup* JoinByEveryPair(const Board_Puzzle& b, const CellGroup& dropped, Vec3& link,
+                                 int& fitting) {
+    const CellGroup* first = nullptr;
+    fitting = 0;
+    for (const Ref<CellGroup>& gr : b.groups) {
+        const CellGroup& g = *gr;
+        if (&g == &dropped || g.setted) continue;
+        bool fits = false;
+        for (const Ref<Cell>& s : dropped.cells)
+            for (const Ref<Cell>& q : g.cells) {
+                const int dx = std::abs(s->data->posX - q->data->posX);
+                const int dy = std::abs(s->data->posY - q->data->posY);
+                if (dx + dy != 1) continue;
+                const Vec3 v = (q->curPos + (s->rightPos - q->rightPos)) - s->curPos;
+                if (v.Length() < b.dockValue) {
+                    if (!first) first = &g, link = v;
+                    fits = true;
+                }
+            }
+        fitting += fits;
+    }
+    return first;
+}
+
+TEST_F(JigsawTest, JoinSearchFindsWhatAWalkOverEveryPairFinds) {
+    struct Case {
+        int w, h, pieces;
+        uint64_t seed;
+        int farEvery; // every n-th group lies far away; 0: none
+    };
+    const Case cases[] = {{480, 360, 5, 1, 0},  {480, 360, 8, 2, 3},  {360, 270, 3, 3, 0},
+                          {640, 480, 12, 4, 5}, {480, 360, 18, 5, 0}, {480, 360, 18, 6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pieces << " x " << c.pieces << " seed " << c.seed);
+        Random::Seed(c.seed);
+        Board_Puzzle& b = *StartBoard(c.w, c.h, c.pieces);
+        // Rows of random length become one group each, so drops meet groups of many pieces.
+        for (int y = 0; y < c.pieces; ++y) {
+            CellGroup& head = GroupAt(b, 0, y);
+            const int run = Random::Range(1, c.pieces + 1);
+            for (int x = 1; x < run; ++x) {
+                CellGroup& g = GroupAt(b, x, y);
+                std::vector<Ref<Cell>> moved = g.cells;
+                g.cells.clear();
+                g.setted = true;
+                head.AddCells(moved);
+            }
+            for (auto& cell : head.cells)
+                cell->object()->localPosition = cell->rightPos - head.cells.front()->rightPos;
+        }
+        // Everything far from its right place, each group a little off where its neighbours call
+        // for it: about half the neighbouring pairs fit, so most drops could join several groups.
+        const float off = 0.45f * b.dockValue;
+        int n = 0;
+        for (auto& g : b.groups) {
+            if (g->setted) continue;
+            const Vec3 jitter(Random::Range(-100, 101) * off / 100,
+                              Random::Range(-100, 101) * off / 100, 0);
+            const bool far = c.farEvery && ++n % c.farEvery == 0;
+            Put(*g, g->cells.front()->rightPos + Vec3(far ? 2000.0f : 600.0f, 40, 0) + jitter);
+        }
+        int drops = 0, ambiguous = 0;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            CellGroup& dropped = *b.groups[size_t(Random::Range(0, int(b.groups.size())))];
+            if (dropped.setted) continue;
+            dropped.UpdateCellPos();
+            Vec3 link;
+            int fitting = 0;
+            const CellGroup* want = JoinByEveryPair(b, dropped, link, fitting);
+            ambiguous += fitting > 1;
+            const Vec3 before = dropped.object()->localPosition;
+            const std::vector<Ref<Cell>> pieces = dropped.cells;
+            b.curGroup = &dropped;
+            Input::Reset();
+            Step(); // the drop
+            ++drops;
+            if (!want) {
+                EXPECT_EQ(dropped.cells.size(), pieces.size());
+                EXPECT_EQ(dropped.object()->localPosition, before);
+                continue;
+            }
+            ASSERT_TRUE(dropped.cells.empty()) << "no join where the walk finds one";
+            EXPECT_EQ(dropped.object()->localPosition, before + link);
+            for (const Ref<Cell>& piece : pieces)
+                EXPECT_NE(std::find(want->cells.begin(), want->cells.end(), piece),
+                          want->cells.end())
+                    << "joined another group than the walk's first";
+        }
+        EXPECT_GT(drops, 5);
+        EXPECT_GT(ambiguous, 0) << "no drop where the order of the search matters";
+        ExpectKeysMatchIndices(b);
+    }
+}
+
 TEST_F(JigsawTest, JoinedGroupSnapsAsAWhole) {
     Board_Puzzle& b = *StartBoard(360, 270, 3);
     CellGroup& host = GroupAt(b, 1, 1);

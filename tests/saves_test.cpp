@@ -22,6 +22,7 @@
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
@@ -267,4 +268,61 @@ TEST_F(SavesTest, TheSoundAndEachKindsPieceCountCarryOverToTheNextRun) {
     EXPECT_FALSE(after->muted);
     EXPECT_EQ(after->pieces.at(1), 8);
     Sound::SetMuted(false);
+}
+
+TEST_F(SavesTest, ANewGameTakesThePlaceOfTheOneKept) {
+    storage->files = {{"save.json", Fresh(1, "jigsaw_lake").ToJson()}};
+    StartGame();
+    ASSERT_TRUE(SaveKeeper::CanContinue());
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
+    Frames(3); // the game menu opens
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{Content::currentGame->images.front()});
+    EXPECT_FALSE(storage->files.count("save.json")) << "the old game is not offered any more";
+    Frames(12);
+    Engine::Notify(AppNotice::FocusLost);
+    std::string error;
+    const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->kind, 3);
+    EXPECT_TRUE(kept->cuts.empty()) << "mosaic tiles have no tabs";
+}
+
+TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {
+    StartGame();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
+    Frames(3); // the game menu opens
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{Content::currentGame->images.front()});
+    Frames(30); // the menus have gone
+    BoardBase* board = Board();
+    ASSERT_TRUE(board && board->Playing());
+    CellGroup& tile = *board->groups.back(); // the front tile: nothing covers it
+    const Vec3 slot = tile.object()->localPosition;
+    const Vec3 at = Camera::main()->WorldToScreen(tile.object()->WorldPosition());
+    auto keptAt = [&]() -> std::optional<Vec3> {
+        storage->files.erase("save.json");
+        Engine::Notify(AppNotice::FocusLost);
+        std::string error;
+        const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
+        if (!kept) return std::nullopt;
+        return kept->groups[size_t(tile.index)].position;
+    };
+    Input::SetPointer(at.x, at.y);
+    Input::Press();
+    Frames(1);
+    Input::SetPointer(at.x + 37, at.y + 23);
+    Frames(1);
+    ASSERT_NE(tile.object()->localPosition.x, slot.x) << "the tile is in hand";
+    std::optional<Vec3> kept = keptAt();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->x, slot.x);
+    EXPECT_EQ(kept->y, slot.y);
+    Input::Release();
+    Frames(2);
+    ASSERT_NE(tile.object()->localPosition.x, slot.x) << "the tile glides back";
+    kept = keptAt();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->x, slot.x);
+    EXPECT_EQ(kept->y, slot.y);
 }

@@ -114,26 +114,58 @@ void Board_Puzzle::Drop(CellGroup& dropped) {
     if (moved) Notify(EventName::BoardMove, dropped);
 }
 
+// Looks only at each dropped piece's true neighbours, through a grid of the board's places, and
+// among the pairs that fit takes the one a walk over every pair would meet first: the lowest
+// group key, then the dropped piece that comes first in its group, then the neighbour that comes
+// first in its own.
 CellGroup* Board_Puzzle::FindJoin(const CellGroup& dropped, Vec3& link) const {
-    for (const Ref<CellGroup>& gr : groups) {
-        CellGroup& g = *gr;
+    struct Place {
+        const Cell* cell = nullptr;
+        int32_t group = -1; // key of the group holding it
+        int32_t order = 0;  // its position in that group's pieces
+    };
+    // Kept between drops so that a drop allocates nothing; boards live on the main thread only.
+    static std::vector<Place> grid;
+    const int32_t cols = sizeBoardX, rows = sizeBoardY;
+    if (cols <= 0 || rows <= 0) return nullptr;
+    grid.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), Place{});
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const CellGroup& g = *groups[k];
         if (&g == &dropped || g.setted) continue;
-        for (const Ref<Cell>& sr : dropped.cells) {
-            const Cell& s = *sr;
-            for (const Ref<Cell>& qr : g.cells) {
-                const Cell& q = *qr;
-                const int32_t dx = std::abs(s.data->posX - q.data->posX);
-                const int32_t dy = std::abs(s.data->posY - q.data->posY);
-                if (!((dx == 0 && dy == 1) || (dy == 0 && dx == 1))) continue;
-                const Vec3 v = (q.curPos + (s.rightPos - q.rightPos)) - s.curPos;
-                if (v.Length() < dockValue) {
-                    link = v;
-                    return &g;
-                }
+        for (size_t j = 0; j < g.cells.size(); ++j) {
+            const Cell& c = *g.cells[j];
+            const int32_t x = c.data->posX, y = c.data->posY;
+            if (x < 0 || y < 0 || x >= cols || y >= rows) continue;
+            grid[static_cast<size_t>(y) * cols + x] = {&c, static_cast<int32_t>(k),
+                                                       static_cast<int32_t>(j)};
+        }
+    }
+    static constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    int32_t bestGroup = -1, bestOrder = 0;
+    size_t bestPiece = 0;
+    for (size_t i = 0; i < dropped.cells.size(); ++i) {
+        const Cell& s = *dropped.cells[i];
+        for (const auto& step : kSteps) {
+            const int32_t x = s.data->posX + step[0], y = s.data->posY + step[1];
+            if (x < 0 || y < 0 || x >= cols || y >= rows) continue;
+            const Place& p = grid[static_cast<size_t>(y) * cols + x];
+            if (!p.cell) continue;
+            // A later dropped piece wins only with a lower group key; the same piece also with
+            // an earlier neighbour in the same group.
+            const bool earlier = bestGroup < 0 || p.group < bestGroup ||
+                                 (p.group == bestGroup && i == bestPiece && p.order < bestOrder);
+            if (!earlier) continue;
+            const Cell& q = *p.cell;
+            const Vec3 v = (q.curPos + (s.rightPos - q.rightPos)) - s.curPos;
+            if (v.Length() < dockValue) {
+                bestGroup = p.group;
+                bestOrder = p.order;
+                bestPiece = i;
+                link = v;
             }
         }
     }
-    return nullptr;
+    return bestGroup >= 0 ? groups[static_cast<size_t>(bestGroup)].Get() : nullptr;
 }
 
 void Board_Puzzle::CheckGameOver() {

@@ -60,6 +60,9 @@ BoardBase* SaveKeeper::LiveBoard() const {
 }
 
 void SaveKeeper::BoardStarted() {
+    // A new game takes the place of the one kept: until its first move (or the app closing) there
+    // is nothing to continue.
+    if (!continuing_) SaveFile::Remove();
     boardStarted_ = true;
     board_ = nullptr;
     cuts_.clear();
@@ -123,7 +126,9 @@ void SaveKeeper::GameOver() {
 }
 
 bool SaveKeeper::CanContinue() {
-    const SaveKeeper* k = instance_.Get();
+    SaveKeeper* k = instance_.Get();
+    // A game left for the menu without closing it is kept as it stands now.
+    if (k) k->SaveNow();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     return catalogue && SaveFile::Load(*catalogue).has_value();
 }
@@ -138,7 +143,9 @@ bool SaveKeeper::Continue() {
     Content::currentGame = loaded->kind;
     Game::piecesX = loaded->game.piecesX;
     Game::piecesY = loaded->game.piecesY;
+    k->continuing_ = true;
     EventDispatcher::SendEvent(EventName::BoardStartGame, Args{loaded->picture});
+    k->continuing_ = false;
     // After the start: starting a board forgets what was pending for the one before.
     k->pending_ = std::move(loaded->game);
     return true;

@@ -104,7 +104,7 @@ class Run:
     def play(self, page, text, what, timeout=240):
         """Navigates to the scenario and waits until it has run; True when it finished."""
         page.navigate(self.url(text))
-        done = page.wait_for("window.Module && Module.tesseraScenario", timeout, what)
+        done = page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", timeout, what)
         return self.check(done["ok"], "%s: the scenario in the address ran (%s)"
                           % (what, done["error"] or "to its end"))
 
@@ -208,7 +208,7 @@ class Run:
             page.send("Input.dispatchTouchEvent", {"type": "touchMove",
                                                    "touchPoints": [{"x": move[1][0], "y": move[1][1], "id": 1}]})
         page.reload()
-        done = page.wait_for("window.Module && Module.tesseraScenario", 120, "the reload")
+        done = page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", 120, "the reload")
         page.wait_frames(5)
         self.check(done["ok"] and self.next_move(page, 3) is not None,
                    "reload in the middle of a drag: the page starts again and plays")
@@ -229,6 +229,8 @@ class Run:
                 for i in range(120):
                     page.mouse("mouseMoved", x1 + 200 * abs((i % 60) - 30) / 30, y1 + 60 * ((i % 20) / 20))
                     page.wait_frames(1)
+                    if i == 75:
+                        self.shot(page, "board18_drag.png")
                 times = page.eval("Module.tesseraFrames.slice(%d)" % first)
                 page.mouse("mouseReleased", x1, y1)
                 if times:

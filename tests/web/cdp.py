@@ -133,13 +133,21 @@ class Page:
                   {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
 
+    # The old document is marked before it goes, so that a wait after a navigation cannot be
+    # answered by the page that is leaving.
+    FRESH = "!window.__tesseraLeaving && "
+
     def navigate(self, url):
-        self.mark = len(self.b.events)
+        self._leave()
         self.send("Page.navigate", {"url": url})
 
     def reload(self):
-        self.mark = len(self.b.events)
+        self._leave()
         self.send("Page.reload", {"ignoreCache": False})
+
+    def _leave(self):
+        self.eval("window.__tesseraLeaving = true")
+        self.mark = len(self.b.events)
 
     def eval(self, expression, timeout=120):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -161,6 +169,11 @@ class Page:
                 value = None
             if value:
                 return value
+            # A page that failed will not get there: say why at once.
+            errors = self.errors()
+            if errors:
+                raise BrowserError("the page failed while waiting for %s: %s"
+                                   % (what or expression, errors[0].splitlines()[0]))
             time.sleep(0.05)
         raise BrowserError("timed out waiting for " + (what or expression))
 

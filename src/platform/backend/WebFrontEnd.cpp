@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "platform/AppNotice.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/backend/SdlDrawer.h"
+#include "platform/backend/SdlKeys.h"
 
 namespace tess {
 namespace {
@@ -97,9 +100,17 @@ void WebFrontEnd::LetGo() {
 void WebFrontEnd::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        // The page itself tells the game when it is hidden (app/WebMain.cpp), since a hidden page
+        // runs no animation frames to read this in.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             LetGo();
+            Engine::Notify(AppNotice::FocusLost);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) LetGo();
+        break;
+    case SDL_KEYDOWN:
+        // A held key repeats; the game acts on the press alone.
+        if (!e.key.repeat) Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
         break;
     // Mouse coordinates come in CSS pixels; the screen is in device pixels.
     case SDL_MOUSEMOTION:

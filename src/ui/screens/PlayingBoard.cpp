@@ -38,10 +38,6 @@ bool PlayingBoard::Finished(Object* board) {
     return play && play->SolveFinished();
 }
 
-} // namespace tess
-
-namespace tess {
-
 bool PlayingBoard::PictureOnCanvas(Object* board, Rect& out) {
     const Object* over = board ? board->Find("PictOver") : nullptr;
     const Camera* cam = Camera::main();

@@ -1,11 +1,11 @@
 #include "ui/screens/Win_Board.h"
 
+#include <algorithm>
+
 #include "boards/Board.h"
 #include "boards/Board_PuzzleLogic.h"
 #include "events/EventDispatcher.h"
 #include "flow/PlayStats.h"
-#include <algorithm>
-
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Screen.h"
@@ -18,6 +18,14 @@
 #include "ui/screens/WindowStack.h"
 
 namespace tess {
+
+namespace {
+// The highest centre of a loose piece above the board's origin (the scatter bands end at 250),
+// with a little room.
+constexpr float kPiecesTop = 262;
+// Smaller than this the controls are hard to hit; they then stay at this size.
+constexpr float kSmallestControls = 0.6f;
+} // namespace
 
 // The game controller loads the overlay at every board start, right after the new board: the
 // clock and the count start again, and nothing is paused.
@@ -60,14 +68,6 @@ void Win_Board::Update() {
     ShowStats();
     FitCorners();
 }
-
-namespace {
-// The highest centre of a loose piece above the board's origin (the scatter bands end at 250),
-// with a little room.
-constexpr float kPiecesTop = 262;
-// Smaller than this the controls are hard to hit; they then stay at this size.
-constexpr float kSmallestControls = 0.6f;
-} // namespace
 
 void Win_Board::FitCorners() {
     const Camera* cam = Camera::main();
