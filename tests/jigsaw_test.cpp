@@ -423,8 +423,9 @@ TEST_F(JigsawTest, JoinSearchFindsWhatAWalkOverEveryPairFinds) {
             for (auto& cell : head.cells)
                 cell->object()->localPosition = cell->rightPos - head.cells.front()->rightPos;
         }
-        // Everything far from its right place, each group a little off where its neighbours call
-        // for it: about half the neighbouring pairs fit, so most drops could join several groups.
+        // Everything away from its right place (but in view: a drop keeps its pieces there), each
+        // group a little off where its neighbours call for it: about half the neighbouring pairs
+        // fit, so most drops could join several groups.
         const float off = 0.45f * b.dockValue;
         int n = 0;
         for (auto& g : b.groups) {
@@ -432,7 +433,8 @@ TEST_F(JigsawTest, JoinSearchFindsWhatAWalkOverEveryPairFinds) {
             const Vec3 jitter(Random::Range(-100, 101) * off / 100,
                               Random::Range(-100, 101) * off / 100, 0);
             const bool far = c.farEvery && ++n % c.farEvery == 0;
-            Put(*g, g->cells.front()->rightPos + Vec3(far ? 2000.0f : 600.0f, 40, 0) + jitter);
+            Put(*g, g->cells.front()->rightPos +
+                        Vec3(2 * b.dockValue + (far ? 250.0f : 0.0f), 40, 0) + jitter);
         }
         int drops = 0, ambiguous = 0;
         for (int attempt = 0; attempt < 40; ++attempt) {
