@@ -69,8 +69,8 @@ Object* BuildNotice() {
     Object* root = Stretched("Notice", nullptr);
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
-    // Below the title row, where no window keeps a control.
-    Object* strip = Node("Strip", body, {0.5f, 1}, {0, -96}, {520, 40});
+    // Just above the banner: over the panels' lower margins, clear of titles and captions.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 22}, {520, 40});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);
