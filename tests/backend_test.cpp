@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dummy_video.h"
 #include "platform/Assets.h"
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
@@ -265,20 +266,13 @@ namespace {
 struct WindowTest : BackendTest {
     void SetUp() override {
         BackendTest::SetUp();
-        const char* was = std::getenv("SDL_VIDEODRIVER");
-        saved = was ? was : "";
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Input::Reset();
+        video = std::make_unique<tess::testing::DummyVideo>();
     }
     void TearDown() override {
-        if (saved.empty())
-            unsetenv("SDL_VIDEODRIVER");
-        else
-            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        Input::Reset();
+        video.reset();
         BackendTest::TearDown();
     }
-    std::string saved;
+    std::unique_ptr<tess::testing::DummyVideo> video;
 };
 } // namespace
 

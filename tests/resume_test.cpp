@@ -103,6 +103,18 @@ std::vector<Group> BoardOf(const json& dump) {
     return groups;
 }
 
+// Screen pixels per world unit of the main camera in the dump.
+double PixelsPerUnit(const json& dump) {
+    for (const json& scene : dump["scenes"])
+        for (const json& o : scene["objects"])
+            if (o["name"] == "Main Camera")
+                for (const json& c : o["components"])
+                    if (c["type"] == "Camera")
+                        return double(dump["screen"]["height"]) /
+                               (2 * double(c["orthographicSize"]));
+    return 1;
+}
+
 std::optional<std::string> LabelText(const json& dump, const std::string& name) {
     std::vector<const json*> stack;
     for (const json& scene : dump["scenes"])
@@ -125,7 +137,8 @@ std::optional<std::string> LabelText(const json& dump, const std::string& name) 
 // group in front and no control of the overlay can take the press.
 class Planner {
   public:
-    Planner(std::vector<Group> groups, int across) : g_(std::move(groups)), across_(across) {
+    Planner(std::vector<Group> groups, int across, double scale)
+        : g_(std::move(groups)), across_(across), scale_(scale) {
         // One piece's width: the smallest step between right positions.
         cell_ = 1e9;
         for (const Group& g : g_) {
@@ -182,7 +195,7 @@ class Planner {
     }
 
   private:
-    double Scale() const { return 720.0 / 680.0; } // screen pixels per unit at 1280 x 720
+    double Scale() const { return scale_; } // screen pixels per unit
     bool Safe(double x, double y) const { return x > 20 && x < 1000 && y > 130 && y < 610; }
     // No loose group above key k covers its origin, with room for tabs.
     bool Pickable(int k) const {
@@ -213,6 +226,7 @@ class Planner {
 
     std::vector<Group> g_;
     int across_;
+    double scale_;
     double cell_ = 0;
 };
 
@@ -250,9 +264,10 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
                    std::string(kStart) + "dump " + (dir / "look.json").string() + "\n"),
               0)
         << ReadAll(dir / "look.log");
-    const std::vector<Group> dealt = BoardOf(json::parse(ReadAll(dir / "look.json")));
+    const json look = json::parse(ReadAll(dir / "look.json"));
+    const std::vector<Group> dealt = BoardOf(look);
     ASSERT_EQ(dealt.size(), 25u);
-    Planner plan(dealt, 5);
+    Planner plan(dealt, 5, PixelsPerUnit(look));
     ASSERT_TRUE(plan.Snap());
     ASSERT_TRUE(plan.Snap());
     ASSERT_TRUE(plan.Join());

@@ -15,9 +15,10 @@ template <class T> class LiveList {
     static void Leave(T* c) { std::erase(list(), c); }
 
   private:
+    // Never destroyed: a component that outlives the other statics at exit still leaves it.
     static std::vector<T*>& list() {
-        static std::vector<T*> l;
-        return l;
+        static auto* l = new std::vector<T*>;
+        return *l;
     }
 };
 
