@@ -8,6 +8,7 @@
 #include "boards/Board_Puzzle.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
+#include "pieces/DC_CellDraw.h"
 #include "pieces/JointMasks.h"
 #include "platform/Material.h"
 #include "platform/Random.h"
@@ -259,6 +260,52 @@ TEST_F(JigsawTest, SnapIsStrictlyInsideTheDockRadius) {
     ExpectKeysMatchIndices(b);
 }
 
+// The piece taken is the piece seen: a press on its tab takes it, one on its blank or on the empty
+// margin of its quad does not (the quad reaches half a piece beyond every edge).
+TEST_F(JigsawTest, APressTakesAPieceOnlyWhereItIsDrawn) {
+    Board_Puzzle& b = *StartBoard(480, 360, 3, false);
+    CellGroup& g = GroupAt(b, 1, 1);                             // four inner sides
+    const DC_CellDraw joints = *g.cells.front()->draw->dataDraw; // the drawing goes after capture
+    Settle(0.15f);
+    ParkOthers(b, {&g});
+    const Vec3 away(300, 0, 0); // far enough from its place that letting go does not snap it
+    Put(g, away);
+    const Object& mesh = *g.cells.front()->mesh->object();
+    // A point of the quad (x and y from -0.5 to 0.5 across it) on screen.
+    auto at = [&](float x, float y) { return ScreenOf(mesh.WorldMatrix().Apply(Vec3(x, y, 0))); };
+    auto takes = [&](Vec3 p) {
+        Input::SetPointer(p.x, p.y);
+        Input::Press();
+        Step();
+        const bool taken = b.curGroup.Get() == &g;
+        Input::Release();
+        Step();
+        Put(g, away);
+        return taken;
+    };
+    // Each side's middle, in side order top, right, bottom, left: half the margin outside the
+    // edge lies in a tab, half the margin inside it in a blank.
+    const Vec2 normal[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    int tabs = 0, blanks = 0;
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        const Vec2 n = normal[side];
+        if (!joints.invs[size_t(side)]) {
+            ++tabs;
+            EXPECT_TRUE(takes(at(n.x * 0.375f, n.y * 0.375f))) << "its tab";
+        } else {
+            ++blanks;
+            EXPECT_FALSE(takes(at(n.x * 0.125f, n.y * 0.125f))) << "its blank";
+            EXPECT_TRUE(takes(at(n.x * 0.2f + n.y * 0.2f, n.y * 0.2f + n.x * 0.2f)))
+                << "beside the blank, inside the piece";
+        }
+    }
+    EXPECT_EQ(tabs + blanks, 4);
+    for (const Vec2 corner : {Vec2(0.45f, 0.45f), Vec2(-0.45f, 0.45f), Vec2(0.45f, -0.45f)})
+        EXPECT_FALSE(takes(at(corner.x, corner.y))) << "the margin's corner";
+    EXPECT_TRUE(takes(at(0, 0)));
+}
+
 TEST_F(JigsawTest, FirstSnapBringsTheKeyZeroGroupToTheFront) {
     Board_Puzzle& b = *StartBoard(1000, 750, 3);
     CellGroup& back = *b.groups[0];
@@ -376,8 +423,9 @@ TEST_F(JigsawTest, JoinSearchFindsWhatAWalkOverEveryPairFinds) {
             for (auto& cell : head.cells)
                 cell->object()->localPosition = cell->rightPos - head.cells.front()->rightPos;
         }
-        // Everything far from its right place, each group a little off where its neighbours call
-        // for it: about half the neighbouring pairs fit, so most drops could join several groups.
+        // Everything away from its right place (but in view: a drop keeps its pieces there), each
+        // group a little off where its neighbours call for it: about half the neighbouring pairs
+        // fit, so most drops could join several groups.
         const float off = 0.45f * b.dockValue;
         int n = 0;
         for (auto& g : b.groups) {
@@ -385,7 +433,8 @@ TEST_F(JigsawTest, JoinSearchFindsWhatAWalkOverEveryPairFinds) {
             const Vec3 jitter(Random::Range(-100, 101) * off / 100,
                               Random::Range(-100, 101) * off / 100, 0);
             const bool far = c.farEvery && ++n % c.farEvery == 0;
-            Put(*g, g->cells.front()->rightPos + Vec3(far ? 2000.0f : 600.0f, 40, 0) + jitter);
+            Put(*g, g->cells.front()->rightPos +
+                        Vec3(2 * b.dockValue + (far ? 250.0f : 0.0f), 40, 0) + jitter);
         }
         int drops = 0, ambiguous = 0;
         for (int attempt = 0; attempt < 40; ++attempt) {
@@ -441,7 +490,8 @@ TEST_F(JigsawTest, JoinedGroupSnapsAsAWhole) {
     }
 }
 
-TEST_F(JigsawTest, DragFollowsThePointerAndStopsAtTheViewEdge) {
+// A group stops with its piece half a piece inside the view's edge: wholly in view, not under it.
+TEST_F(JigsawTest, DragFollowsThePointerAndKeepsThePieceInView) {
     struct Case {
         int screenW, screenH;
         float ortho;
@@ -474,8 +524,8 @@ TEST_F(JigsawTest, DragFollowsThePointerAndStopsAtTheViewEdge) {
         EXPECT_NEAR(g.object()->localPosition.y, -c.unitsPer100px, 1e-3);
         Input::SetPointer(from.x + 100000, from.y + 100000);
         Step();
-        EXPECT_NEAR(g.object()->localPosition.x, c.view.xMax(), 1e-3);
-        EXPECT_NEAR(g.object()->localPosition.y, c.view.yMax(), 1e-3);
+        EXPECT_NEAR(g.object()->localPosition.x, c.view.xMax() - float(b.sizeCellX) / 2, 1e-3);
+        EXPECT_NEAR(g.object()->localPosition.y, c.view.yMax() - float(b.sizeCellY) / 2, 1e-3);
         Input::Release();
         Step();
         EXPECT_FALSE(b.curGroup);

@@ -1,12 +1,12 @@
 #include "boards/Board_Puzzle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
-#include "platform/Screen.h"
 
 namespace tess {
 
@@ -30,6 +30,42 @@ void Board_Puzzle::LayOut() {
     }
 }
 
+void Board_Puzzle::ViewChanged(const Rect& visible) {
+    rectScreen = visible;
+    // Pieces already down come back into view.
+    for (const Ref<CellGroup>& g : groups)
+        if (!g->setted && !g->cells.empty() && g != curGroup) {
+            KeepInView(*g);
+            g->UpdateCellPos();
+        }
+}
+
+void Board_Puzzle::KeepInView(CellGroup& g) const {
+    // Every piece's centre at least half a piece inside the view, when the group fits in it;
+    // else its first piece.
+    const float mx = std::min(float(sizeCellX) * 0.5f, rectScreen.width * 0.25f);
+    const float my = std::min(float(sizeCellY) * 0.5f, rectScreen.height * 0.25f);
+    Object* node = g.object();
+    Vec3 lo = node->localPosition, hi = lo;
+    for (const Ref<Cell>& c : g.cells) {
+        const Vec3 p = node->localPosition + c->object()->localPosition;
+        lo = Vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), 0);
+        hi = Vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), 0);
+    }
+    auto shift = [](float lo, float hi, float min, float max) {
+        if (hi - lo > max - min) return 0.0f; // larger than the view: only the origin is held
+        if (lo < min) return min - lo;
+        if (hi > max) return max - hi;
+        return 0.0f;
+    };
+    Vec3 p = node->localPosition;
+    p.x += shift(lo.x, hi.x, rectScreen.xMin() + mx, rectScreen.xMax() - mx);
+    p.y += shift(lo.y, hi.y, rectScreen.yMin() + my, rectScreen.yMax() - my);
+    p.x = std::clamp(p.x, rectScreen.xMin() + mx, rectScreen.xMax() - mx);
+    p.y = std::clamp(p.y, rectScreen.yMin() + my, rectScreen.yMax() - my);
+    node->localPosition = p;
+}
+
 void Board_Puzzle::Play() {
     if (Pressed()) {
         const Vec3 pointer = Input::mousePosition();
@@ -37,29 +73,19 @@ void Board_Puzzle::Play() {
             curGroup = group;
             SortGroupsUp();
             mousePos = pointer;
+            pressedAt_ = group->object()->localPosition;
         }
     }
-
-    const Camera* cam = Camera::main();
-    if (Input::GetMouseButton(0) && curGroup && !gameover && cam) {
-        const Vec3 pointer = Input::mousePosition();
-        const Vec3 d = pointer - mousePos;
-        const float k = (float(Screen::height) / cam->orthographicSize) * 0.5f;
-        Object* node = curGroup->object();
-        node->Translate(Vec3(d.x / k, d.y / k, 0));
-        Vec3 p = node->localPosition;
-        if (p.x < rectScreen.xMin()) p.x = rectScreen.xMin();
-        if (p.x > rectScreen.xMax()) p.x = rectScreen.xMax();
-        if (p.y < rectScreen.yMin()) p.y = rectScreen.yMin();
-        if (p.y > rectScreen.yMax()) p.y = rectScreen.yMax();
-        node->localPosition = p;
-        mousePos = pointer;
-    }
-
-    if (LetGo() && curGroup && !gameover) Drop(*curGroup);
+    if (!curGroup || gameover) return;
+    // While held, and once more as it is let go: the group follows the pointer in the view.
+    curGroup->object()->Translate(TakePointerMovement());
+    KeepInView(*curGroup);
+    if (LetGo()) Drop(*curGroup);
 }
 
 void Board_Puzzle::Drop(CellGroup& dropped) {
+    const Vec3 at = dropped.object()->localPosition;
+    const bool moved = at.x != pressedAt_.x || at.y != pressedAt_.y;
     dropped.UpdateCellPos();
     const Cell& p0 = *dropped.cells.front();
     const Vec3 v = p0.rightPos - p0.curPos;
@@ -68,6 +94,8 @@ void Board_Puzzle::Drop(CellGroup& dropped) {
         SortgroupsDown();
         curGroup = nullptr;
         CheckGameOver();
+        Notify(EventName::BoardPieceSnapped, dropped);
+        Notify(EventName::BoardMove, dropped);
         return;
     }
     Vec3 link;
@@ -78,9 +106,12 @@ void Board_Puzzle::Drop(CellGroup& dropped) {
         dropped.setted = true;
         curGroup = nullptr;
         CheckGameOver();
+        Notify(EventName::BoardGroupsJoined, *g);
+        Notify(EventName::BoardMove, *g);
         return;
     }
     curGroup = nullptr;
+    if (moved) Notify(EventName::BoardMove, dropped);
 }
 
 // Looks only at each dropped piece's true neighbours, through a grid of the board's places, and

@@ -173,7 +173,10 @@ void Texture::TakeUp(Texture* made) {
         made->pixels_.clear();
         delete made;
     } else {
-        pixels_ = Cleared(static_cast<size_t>(width_) * height_);
+        // Plain grey: a picture that could not be made still shows where it is, and its pieces
+        // can still be seen and put back.
+        pixels_ = Take(static_cast<size_t>(width_) * height_);
+        pixels_.assign(static_cast<size_t>(width_) * height_, kMissingPixel);
     }
 }
 
