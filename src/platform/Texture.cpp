@@ -108,6 +108,7 @@ Texture* Texture::CreateLater(int width, int height, std::string name, Maker mak
 }
 
 void Texture::Prefetch() {
+    if (!prefetchOnWorker) return;
     Later* later = later_.load(std::memory_order_acquire);
     if (!later) return;
     std::lock_guard<std::mutex> lock(later->mutex);

@@ -31,6 +31,10 @@ class Texture {
     using Maker = std::function<Texture*()>;
     static Texture* CreateLater(int width, int height, std::string name, Maker make);
     void Prefetch();
+    // Whether Prefetch may start a worker thread. A build without threads (the browser page) turns
+    // it off: there a worker never starts and the wait for it would never end, so the pixels are
+    // made on first use instead.
+    static inline bool prefetchOnWorker = true;
     // True once the pixels are there (always, for a texture not made later).
     bool Ready() const { return !later_.load(std::memory_order_acquire); }
     // Makes the pixels now if they are still to come (waiting for a prefetch under way).
