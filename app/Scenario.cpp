@@ -31,6 +31,7 @@ const CommandForm kCommands[] = {
     {"screenshot", Cmd::Screenshot, -1, -1, "screenshot FILE"},
     {"quit", Cmd::Quit, 0, 0, "quit"},
     {"key", Cmd::Key, -1, -1, "key NAME"},
+    {"drop", Cmd::Drop, -1, -1, "drop FILE"},
 };
 
 bool ToNumber(const std::string& t, double& out) {

@@ -20,7 +20,8 @@ enum class Cmd {
     Dump,
     Screenshot,
     Quit,
-    Key
+    Key,
+    Drop
 };
 
 struct ScenarioLine {

@@ -197,6 +197,11 @@ class Runner {
             Frame();
             return true;
         }
+        case Cmd::Drop:
+            // As the window delivers a drop: the game takes it up in the next frame.
+            Input::DropFile(l.text);
+            Frame();
+            return true;
         case Cmd::Screenshot:
             if (!host_.Screenshot(l.text)) {
                 why = "cannot write the screenshot '" + l.text + "'";

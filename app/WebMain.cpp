@@ -18,7 +18,6 @@
 #include "platform/Screen.h"
 #include "platform/SoftwareRaster.h"
 #include "platform/Storage.h"
-#include "platform/Texture.h"
 #include "platform/backend/WebStorage.h"
 #include "util/TextureScale.h"
 
@@ -121,10 +120,9 @@ int main(int argc, char** argv) {
     tess::Assets::SetDir("/assets");
     tess::Assets::SetDataDir(options->data.empty() ? "/data" : options->data);
     // The page has no threads: the texture scaler and the raster take their single-slice path on
-    // the calling thread, and pictures are decoded when first shown rather than ahead.
+    // the calling thread.
     tess::TextureScale::processorCountOverride = 1;
     tess::SoftwareRaster::threadOverride = 1;
-    tess::Texture::prefetchOnWorker = false;
     if (std::optional<int> failed = App().Start(*options)) return *failed;
     // The data folder is the page's IndexedDB mount: writes are copied there as they happen.
     if (!tess::Assets::DataDir().empty())

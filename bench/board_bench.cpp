@@ -129,7 +129,8 @@ BENCHMARK(BM_BoardBuild18x18)->Unit(benchmark::kMillisecond);
 
 // The join search at its worst: the release of a group of half the pieces (the left half of the
 // picture; arg 1: every piece but one) far from anything, so no join is found and every
-// candidate is looked at. "frame_us" is the same frame with the group held, not released.
+// candidate is looked at. "frame_us" is the same frame with the group held, not released;
+// "search_us" what the release adds to it.
 void BM_JoinSearchWorst(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     const bool allButOne = state.range(1) != 0;
@@ -175,16 +176,21 @@ void BM_JoinSearchWorst(benchmark::State& state) {
     Input::Release();
     Engine::Frame(1 / 60.0f);
     Input::EndFrame();
+    double released = 0;
     for (auto _ : state) {
         state.PauseTiming();
         hold();
         Input::Release();
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         Engine::Frame(1 / 60.0f);
+        released += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                        .count();
         Input::EndFrame();
         benchmark::DoNotOptimize(b->curGroup);
     }
     state.counters["frame_us"] = held / 50;
+    state.counters["search_us"] = released / static_cast<double>(state.iterations()) - held / 50;
     state.counters["group"] = static_cast<double>(big->cells.size());
     state.counters["target_us"] = pieces > 18 ? 50 : 10;
     Engine::Reset();

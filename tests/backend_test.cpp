@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dummy_video.h"
 #include "platform/Assets.h"
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
@@ -265,20 +266,13 @@ namespace {
 struct WindowTest : BackendTest {
     void SetUp() override {
         BackendTest::SetUp();
-        const char* was = std::getenv("SDL_VIDEODRIVER");
-        saved = was ? was : "";
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Input::Reset();
+        video = std::make_unique<tess::testing::DummyVideo>();
     }
     void TearDown() override {
-        if (saved.empty())
-            unsetenv("SDL_VIDEODRIVER");
-        else
-            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        Input::Reset();
+        video.reset();
         BackendTest::TearDown();
     }
-    std::string saved;
+    std::unique_ptr<tess::testing::DummyVideo> video;
 };
 } // namespace
 
@@ -380,6 +374,15 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
     }
     Input::EndFrame();
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "a key counts in its own frame only";
+
+    // Files dropped onto the window reach the game as paths, for that frame only.
+    SyntheticEvents::DropFile("/tmp/Été à la mer.png");
+    SyntheticEvents::DropFile("second.jpg");
+    ASSERT_TRUE(fe->PumpEvents());
+    EXPECT_EQ(Input::DroppedFiles(),
+              (std::vector<std::string>{"/tmp/Été à la mer.png", "second.jpg"}));
+    Input::EndFrame();
+    EXPECT_TRUE(Input::DroppedFiles().empty());
 
     SyntheticEvents::WindowSizeChanged(640, 360);
     ASSERT_TRUE(fe->PumpEvents());

@@ -2,6 +2,7 @@
 // put back every group through their common base.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,57 @@ TYPED_TEST(EveryBoard, APieceInHandIsLetGoOverAControlAndAfterAPause) {
         Frames(90);
     }
     Engine::DestroyImmediate(canvas);
+    EXPECT_TRUE(Solve(*this->board, 20000));
+}
+
+// Playing a board to its end sends one move per drop that changed it, a snap per piece put in
+// its place (jigsaw and logic), and each notice names one of the board's groups.
+TYPED_TEST(EveryBoard, PlayNoticesNameTheGroupConcerned) {
+    this->Start(3, 480, 360);
+    Object* listener = Object::Create("NoticeListener");
+    auto* owner = listener->AddComponent<Lib>();
+    std::map<EventName, int> counts;
+    for (const EventName e :
+         {EventName::BoardPieceSnapped, EventName::BoardGroupsJoined, EventName::BoardMove})
+        EventDispatcher::Add(e, owner, [this, e, &counts](const Args& args) {
+            ++counts[e];
+            auto* g = ArgComponent<CellGroup>(args, 0);
+            EXPECT_EQ(g->object()->parent(), this->board->rootCells.Get());
+        });
+    ASSERT_TRUE(Solve(*this->board, 20000));
+    if constexpr (std::is_same_v<TypeParam, Board_Mosaic>) {
+        EXPECT_EQ(counts[EventName::BoardPieceSnapped], 0);
+        EXPECT_GE(counts[EventName::BoardMove], 1);
+    } else {
+        // The solver drops each piece on its place: nine snaps, nine moves, no join.
+        EXPECT_EQ(counts[EventName::BoardPieceSnapped], 9);
+        EXPECT_EQ(counts[EventName::BoardMove], 9);
+    }
+    EXPECT_EQ(counts[EventName::BoardGroupsJoined], 0);
+}
+
+// While paused a board takes no press and moves nothing, gliding pieces included; afterwards it
+// goes on where it stopped.
+TYPED_TEST(EveryBoard, APausedBoardStandsStill) {
+    this->Start(3, 480, 360);
+    CellGroup* own = this->Pickable();
+    const Vec3 at = ScreenOf(*own->object());
+    // Let go away from any place: the logic and mosaic pieces glide back.
+    DragLine(at, at + Vec3(0, 30, 0), 2);
+    Board::paused = true;
+    const Vec3 held = own->object()->localPosition;
+    Frames(20);
+    EXPECT_EQ(own->object()->localPosition, held);
+    PressAt(ScreenOf(*own->object()));
+    if constexpr (std::is_same_v<TypeParam, Board_Mosaic>) {
+        EXPECT_FALSE(this->board->moveMouse); // the press is not taken
+    } else {
+        EXPECT_FALSE(this->board->curGroup);
+    }
+    ReleaseAt(ScreenOf(*own->object()));
+    EXPECT_EQ(own->object()->localPosition, held);
+    Board::paused = false;
+    Frames(60);
     EXPECT_TRUE(Solve(*this->board, 20000));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/Screen.h"
 #include "platform/Texture.h"
 #include "ui/UIRoot.h"
 #include "util/Lib.h"
@@ -18,6 +19,11 @@ namespace tess::testing {
 
 inline Vec3 ScreenOf(const Object& node) {
     return Camera::main()->WorldToScreen(node.WorldPosition());
+}
+
+// Screen pixels per world unit of the main camera: a drag of d pixels moves a piece d / this.
+inline float PixelsPerUnit() {
+    return float(Screen::height) / (2 * Camera::main()->orthographicSize);
 }
 
 inline void PressAt(Vec3 p, float dt = 1 / 60.0f) {
@@ -80,7 +86,7 @@ template <class B> struct BoardKindFixture : BoardFixture {
         BoardFixture::TearDown();
         delete picture;
     }
-    // The capture waits 0.1 s; what it draws plays no part in these tests, so nothing is drawn.
+    // The capture waits 0.1 s and is drawn: a press takes a piece only where it is opaque.
     void Start(int pieces, int w, int h) {
         picture = MakePicture(w, h);
         SetChoice(pieces, pieces, picture);
@@ -92,10 +98,8 @@ template <class B> struct BoardKindFixture : BoardFixture {
         EventDispatcher::Add(EventName::GameOver, listener->AddComponent<Lib>(),
                              [this] { ++gameOvers; });
         board->object()->SendMessage("SetData");
-        for (int i = 0; i < 7; ++i) {
-            Engine::Frame(1 / 60.0f);
-            Input::EndFrame();
-        }
+        for (int i = 0; i < 7; ++i)
+            BoardFixture::Step();
         ASSERT_NE(board->texPuzzle, nullptr);
     }
 };

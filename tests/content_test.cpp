@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boards/Board.h"
+#include "boards/PlayView.h"
 #include "content/Registry.h"
 #include "events/EventDispatcher.h"
 #include "flow/Bntplay.h"
@@ -78,7 +79,13 @@ TEST_F(ContentTest, GameSceneHoldsTheCatalogueTheControllerAndTheWindowRoot) {
 
     auto* cam = scene.FindPath("Main Camera")->GetComponent<Camera>();
     EXPECT_TRUE(cam->isMain);
-    EXPECT_EQ(cam->orthographicSize, 340);
+    // It shows the whole play area, the picture's place and the bands beside it.
+    ASSERT_NE(cam->object()->GetComponent<PlayView>(), nullptr);
+    const Rect view = PlayView::VisibleWorld();
+    EXPECT_LE(view.xMin(), -603.99f);
+    EXPECT_GE(view.xMax(), 603.99f);
+    EXPECT_LE(view.yMin(), -339.99f);
+    EXPECT_GE(view.yMax(), 339.99f);
     EXPECT_FALSE(cam->layerMask & Layers::Mask(Layers::PieceDrawing));
 
     Engine::Frame(1 / 60.0f);

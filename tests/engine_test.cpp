@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Time.h"
 
 using namespace tess;
@@ -21,6 +24,36 @@ class Tracer : public ComponentOf<Tracer> {
     void Update() override { g_trace.push_back(tag + ".update"); }
     void LateUpdate() override { g_trace.push_back(tag + ".late"); }
     void OnDestroy() override { g_trace.push_back(tag + ".destroy"); }
+};
+
+// Classes the frame and the component lookups must tell apart.
+class Stepless : public ComponentOf<Stepless> {
+  public:
+    static constexpr const char* kTypeName = "Stepless";
+};
+class Stepper : public ComponentOf<Stepper> {
+  public:
+    static constexpr const char* kTypeName = "Stepper";
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class StepperKind : public Stepper {}; // no type key of its own
+class HiddenLate : public ComponentOf<HiddenLate> {
+  public:
+    static constexpr const char* kTypeName = "HiddenLate";
+    int lates = 0;
+
+  private:
+    void LateUpdate() override { ++lates; }
+};
+class SharedStep : public Component {
+  public:
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+class FromShared : public ComponentOf<FromShared, SharedStep> {
+  public:
+    static constexpr const char* kTypeName = "FromShared";
 };
 
 struct EngineTest : ::testing::Test {
@@ -170,4 +203,70 @@ TEST_F(EngineTest, ReparentKeepsWorldPlacement) {
     EXPECT_NEAR(w.x, 14, 1e-4);
     EXPECT_NEAR(w.y, 26, 1e-4);
     EXPECT_NEAR(w.z, -3, 1e-4);
+}
+
+TEST_F(EngineTest, FrameStepsAndLookupsByTypeKey) {
+    Object* o = Object::Create("O");
+    auto* stepless = o->AddComponent<Stepless>();
+    auto* kind = o->AddComponent<StepperKind>();
+    auto* hidden = o->AddComponent<HiddenLate>();
+    auto* shared = o->AddComponent<FromShared>();
+    EXPECT_FALSE(stepless->HasFrameSteps());
+    EXPECT_TRUE(kind->HasFrameSteps());
+    EXPECT_TRUE(hidden->HasFrameSteps()) << "a step that cannot be named still counts";
+    EXPECT_TRUE(shared->HasFrameSteps()) << "a step from a class between counts";
+    Engine::Frame(1 / 60.0f);
+    Engine::Frame(1 / 60.0f);
+    EXPECT_EQ(kind->updates, 2);
+    EXPECT_EQ(hidden->lates, 2);
+    EXPECT_EQ(shared->starts, 1);
+
+    // By key, by cast, and the classes in between.
+    EXPECT_EQ(o->GetComponent<Stepless>(), stepless);
+    EXPECT_EQ(o->GetComponent<Stepper>(), kind);
+    EXPECT_EQ(o->GetComponent<StepperKind>(), kind);
+    EXPECT_EQ(o->GetComponent<HiddenLate>(), hidden);
+    EXPECT_EQ(o->GetComponent<SharedStep>(), shared);
+    EXPECT_EQ(o->GetComponent<FromShared>(), shared);
+    Object* other = Object::Create("Other");
+    other->AddComponent<Stepper>();
+    EXPECT_EQ(other->GetComponent<StepperKind>(), nullptr);
+    EXPECT_EQ(other->GetComponent<Stepless>(), nullptr);
+    EXPECT_EQ(o->GetComponentsInChildren<Component>().size(), 4u);
+}
+
+TEST_F(EngineTest, MainCameraIsTheFirstInTheScenesOrderAmongSeveral) {
+    Object* first = Object::Create("First");
+    Object* second = Object::Create("Second");
+    // Made in the other order than the hierarchy lists them.
+    Object* late = Object::Create("Late");
+    late->SetParent(second);
+    auto* lateCam = late->AddComponent<Camera>();
+    lateCam->isMain = true;
+    EXPECT_EQ(Camera::main(), lateCam);
+    Object* early = Object::Create("Early");
+    early->SetParent(first);
+    auto* earlyCam = early->AddComponent<Camera>();
+    earlyCam->isMain = true;
+    EXPECT_EQ(Camera::main(), earlyCam);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Camera* want;
+    };
+    const Step steps[] = {
+        {"the first disabled", [&] { earlyCam->enabled = false; }, lateCam},
+        {"its object inactive instead", [&] { earlyCam->enabled = true, first->SetActive(false); },
+         lateCam},
+        {"both away", [&] { second->SetActive(false); }, nullptr},
+        {"the first back", [&] { first->SetActive(true); }, earlyCam},
+        {"the first destroyed", [&] { Engine::DestroyImmediate(early), second->SetActive(true); },
+         lateCam},
+        {"not main", [&] { lateCam->isMain = false; }, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Camera::main(), step.want);
+    }
 }

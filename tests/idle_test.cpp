@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameApp.h"
+#include "dummy_video.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/FrontEnd.h"
@@ -24,20 +25,7 @@ using namespace tess;
 namespace {
 
 struct IdleTest : ::testing::Test {
-    void SetUp() override {
-        const char* was = std::getenv("SDL_VIDEODRIVER");
-        saved = was ? was : "";
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Input::Reset();
-    }
-    void TearDown() override {
-        if (saved.empty())
-            unsetenv("SDL_VIDEODRIVER");
-        else
-            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        Input::Reset();
-    }
-    std::string saved;
+    tess::testing::DummyVideo video;
 };
 
 DrawItem Square(float x, float y, const Texture* tex) {

@@ -8,6 +8,7 @@
 #include "boards/Board_Puzzle.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
+#include "pieces/DC_CellDraw.h"
 #include "pieces/JointMasks.h"
 #include "platform/Material.h"
 #include "platform/Random.h"
@@ -259,6 +260,52 @@ TEST_F(JigsawTest, SnapIsStrictlyInsideTheDockRadius) {
     ExpectKeysMatchIndices(b);
 }
 
+// The piece taken is the piece seen: a press on its tab takes it, one on its blank or on the empty
+// margin of its quad does not (the quad reaches half a piece beyond every edge).
+TEST_F(JigsawTest, APressTakesAPieceOnlyWhereItIsDrawn) {
+    Board_Puzzle& b = *StartBoard(480, 360, 3, false);
+    CellGroup& g = GroupAt(b, 1, 1);                             // four inner sides
+    const DC_CellDraw joints = *g.cells.front()->draw->dataDraw; // the drawing goes after capture
+    Settle(0.15f);
+    ParkOthers(b, {&g});
+    const Vec3 away(300, 0, 0); // far enough from its place that letting go does not snap it
+    Put(g, away);
+    const Object& mesh = *g.cells.front()->mesh->object();
+    // A point of the quad (x and y from -0.5 to 0.5 across it) on screen.
+    auto at = [&](float x, float y) { return ScreenOf(mesh.WorldMatrix().Apply(Vec3(x, y, 0))); };
+    auto takes = [&](Vec3 p) {
+        Input::SetPointer(p.x, p.y);
+        Input::Press();
+        Step();
+        const bool taken = b.curGroup.Get() == &g;
+        Input::Release();
+        Step();
+        Put(g, away);
+        return taken;
+    };
+    // Each side's middle, in side order top, right, bottom, left: half the margin outside the
+    // edge lies in a tab, half the margin inside it in a blank.
+    const Vec2 normal[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    int tabs = 0, blanks = 0;
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        const Vec2 n = normal[side];
+        if (!joints.invs[size_t(side)]) {
+            ++tabs;
+            EXPECT_TRUE(takes(at(n.x * 0.375f, n.y * 0.375f))) << "its tab";
+        } else {
+            ++blanks;
+            EXPECT_FALSE(takes(at(n.x * 0.125f, n.y * 0.125f))) << "its blank";
+            EXPECT_TRUE(takes(at(n.x * 0.2f + n.y * 0.2f, n.y * 0.2f + n.x * 0.2f)))
+                << "beside the blank, inside the piece";
+        }
+    }
+    EXPECT_EQ(tabs + blanks, 4);
+    for (const Vec2 corner : {Vec2(0.45f, 0.45f), Vec2(-0.45f, 0.45f), Vec2(0.45f, -0.45f)})
+        EXPECT_FALSE(takes(at(corner.x, corner.y))) << "the margin's corner";
+    EXPECT_TRUE(takes(at(0, 0)));
+}
+
 TEST_F(JigsawTest, FirstSnapBringsTheKeyZeroGroupToTheFront) {
     Board_Puzzle& b = *StartBoard(1000, 750, 3);
     CellGroup& back = *b.groups[0];
@@ -324,6 +371,104 @@ TEST_F(JigsawTest, JoinsOnlyTrueNeighboursAndSnapWins) {
     EXPECT_EQ(host.cells.size(), 1u);
 }
 
+// The join search as a walk over every pair would do it: groups in key order, the dropped
+// group's pieces in order, each group's pieces in order; the first pair that fits.
+const CellGroup* JoinByEveryPair(const Board_Puzzle& b, const CellGroup& dropped, Vec3& link,
+                                 int& fitting) {
+    const CellGroup* first = nullptr;
+    fitting = 0;
+    for (const Ref<CellGroup>& gr : b.groups) {
+        const CellGroup& g = *gr;
+        if (&g == &dropped || g.setted) continue;
+        bool fits = false;
+        for (const Ref<Cell>& s : dropped.cells)
+            for (const Ref<Cell>& q : g.cells) {
+                const int dx = std::abs(s->data->posX - q->data->posX);
+                const int dy = std::abs(s->data->posY - q->data->posY);
+                if (dx + dy != 1) continue;
+                const Vec3 v = (q->curPos + (s->rightPos - q->rightPos)) - s->curPos;
+                if (v.Length() < b.dockValue) {
+                    if (!first) first = &g, link = v;
+                    fits = true;
+                }
+            }
+        fitting += fits;
+    }
+    return first;
+}
+
+TEST_F(JigsawTest, JoinSearchFindsWhatAWalkOverEveryPairFinds) {
+    struct Case {
+        int w, h, pieces;
+        uint64_t seed;
+        int farEvery; // every n-th group lies far away; 0: none
+    };
+    const Case cases[] = {{480, 360, 5, 1, 0},  {480, 360, 8, 2, 3},  {360, 270, 3, 3, 0},
+                          {640, 480, 12, 4, 5}, {480, 360, 18, 5, 0}, {480, 360, 18, 6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pieces << " x " << c.pieces << " seed " << c.seed);
+        Random::Seed(c.seed);
+        Board_Puzzle& b = *StartBoard(c.w, c.h, c.pieces);
+        // Rows of random length become one group each, so drops meet groups of many pieces.
+        for (int y = 0; y < c.pieces; ++y) {
+            CellGroup& head = GroupAt(b, 0, y);
+            const int run = Random::Range(1, c.pieces + 1);
+            for (int x = 1; x < run; ++x) {
+                CellGroup& g = GroupAt(b, x, y);
+                std::vector<Ref<Cell>> moved = g.cells;
+                g.cells.clear();
+                g.setted = true;
+                head.AddCells(moved);
+            }
+            for (auto& cell : head.cells)
+                cell->object()->localPosition = cell->rightPos - head.cells.front()->rightPos;
+        }
+        // Everything away from its right place (but in view: a drop keeps its pieces there), each
+        // group a little off where its neighbours call for it: about half the neighbouring pairs
+        // fit, so most drops could join several groups.
+        const float off = 0.45f * b.dockValue;
+        int n = 0;
+        for (auto& g : b.groups) {
+            if (g->setted) continue;
+            const Vec3 jitter(Random::Range(-100, 101) * off / 100,
+                              Random::Range(-100, 101) * off / 100, 0);
+            const bool far = c.farEvery && ++n % c.farEvery == 0;
+            Put(*g, g->cells.front()->rightPos +
+                        Vec3(2 * b.dockValue + (far ? 250.0f : 0.0f), 40, 0) + jitter);
+        }
+        int drops = 0, ambiguous = 0;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            CellGroup& dropped = *b.groups[size_t(Random::Range(0, int(b.groups.size())))];
+            if (dropped.setted) continue;
+            dropped.UpdateCellPos();
+            Vec3 link;
+            int fitting = 0;
+            const CellGroup* want = JoinByEveryPair(b, dropped, link, fitting);
+            ambiguous += fitting > 1;
+            const Vec3 before = dropped.object()->localPosition;
+            const std::vector<Ref<Cell>> pieces = dropped.cells;
+            b.curGroup = &dropped;
+            Input::Reset();
+            Step(); // the drop
+            ++drops;
+            if (!want) {
+                EXPECT_EQ(dropped.cells.size(), pieces.size());
+                EXPECT_EQ(dropped.object()->localPosition, before);
+                continue;
+            }
+            ASSERT_TRUE(dropped.cells.empty()) << "no join where the walk finds one";
+            EXPECT_EQ(dropped.object()->localPosition, before + link);
+            for (const Ref<Cell>& piece : pieces)
+                EXPECT_NE(std::find(want->cells.begin(), want->cells.end(), piece),
+                          want->cells.end())
+                    << "joined another group than the walk's first";
+        }
+        EXPECT_GT(drops, 5);
+        EXPECT_GT(ambiguous, 0) << "no drop where the order of the search matters";
+        ExpectKeysMatchIndices(b);
+    }
+}
+
 TEST_F(JigsawTest, JoinedGroupSnapsAsAWhole) {
     Board_Puzzle& b = *StartBoard(360, 270, 3);
     CellGroup& host = GroupAt(b, 1, 1);
@@ -345,7 +490,8 @@ TEST_F(JigsawTest, JoinedGroupSnapsAsAWhole) {
     }
 }
 
-TEST_F(JigsawTest, DragFollowsThePointerAndStopsAtTheViewEdge) {
+// A group stops with its piece half a piece inside the view's edge: wholly in view, not under it.
+TEST_F(JigsawTest, DragFollowsThePointerAndKeepsThePieceInView) {
     struct Case {
         int screenW, screenH;
         float ortho;
@@ -378,8 +524,8 @@ TEST_F(JigsawTest, DragFollowsThePointerAndStopsAtTheViewEdge) {
         EXPECT_NEAR(g.object()->localPosition.y, -c.unitsPer100px, 1e-3);
         Input::SetPointer(from.x + 100000, from.y + 100000);
         Step();
-        EXPECT_NEAR(g.object()->localPosition.x, c.view.xMax(), 1e-3);
-        EXPECT_NEAR(g.object()->localPosition.y, c.view.yMax(), 1e-3);
+        EXPECT_NEAR(g.object()->localPosition.x, c.view.xMax() - float(b.sizeCellX) / 2, 1e-3);
+        EXPECT_NEAR(g.object()->localPosition.y, c.view.yMax() - float(b.sizeCellY) / 2, 1e-3);
         Input::Release();
         Step();
         EXPECT_FALSE(b.curGroup);

@@ -36,7 +36,7 @@ struct LogicBoardTest : BoardKindFixture<Board_PuzzleLogic> {
         Object& node = Node(board->nextGroup);
         const Vec3 from = ScreenOf(node);
         const Vec3 d = Right(board->nextGroup) - node.localPosition;
-        DragLine(from, from + Vec3(d.x, d.y, 0) * UIRoot::size);
+        DragLine(from, from + Vec3(d.x, d.y, 0) * PixelsPerUnit());
     }
 };
 
@@ -151,21 +151,47 @@ TEST_F(LogicBoardTest, ReleasePlacesOnlyStrictlyWithinDockValue) {
     }
 }
 
-TEST_F(LogicBoardTest, DragDividesPointerMovementByCanvasFactor) {
+// The piece moves by exactly the pointer's movement in world units, whatever the canvas factor,
+// and the movement of the release frame counts before the drop test.
+TEST_F(LogicBoardTest, DragFollowsThePointerExactlyInWorldUnits) {
+    struct Case {
+        float orthographicSize, canvas;
+    };
+    for (const Case c : {Case{340, 1}, Case{340, 2}, Case{680, 1.8f}, Case{170, 0.5f}}) {
+        SCOPED_TRACE(c.orthographicSize);
+        TearDown();
+        picture = nullptr;
+        SetUp();
+        mainCam->orthographicSize = c.orthographicSize;
+        UIRoot::size = c.canvas;
+        Start(3, 480, 360);
+        Arrive();
+        Object& node = Node(board->nextGroup);
+        const Vec3 before = node.localPosition;
+        const Vec3 at = ScreenOf(node);
+        PressAt(at);
+        MoveTo(at + Vec3(100, -40, 0));
+        EXPECT_FLOAT_EQ(node.localPosition.x, before.x + 100 / PixelsPerUnit());
+        EXPECT_FLOAT_EQ(node.localPosition.y, before.y - 40 / PixelsPerUnit());
+        EXPECT_NEAR(ScreenOf(node).x, at.x + 100, 0.01f);
+        // Let go further on, far from its place: the last movement counts, and the piece stays
+        // there for that frame, then glides back.
+        ReleaseAt(at + Vec3(130, -40, 0));
+        EXPECT_FALSE(board->curGroup);
+        EXPECT_NEAR(ScreenOf(node).x, at.x + 130, 0.01f);
+    }
+}
+
+// A quick flick that lets go at once lands where the pointer let go, not short of it.
+TEST_F(LogicBoardTest, AFlickIsPlacedWhereThePointerLetsGo) {
     Start(3, 480, 360);
     Arrive();
-    UIRoot::size = 2;
     Object& node = Node(board->nextGroup);
-    const Vec3 before = node.localPosition;
     const Vec3 at = ScreenOf(node);
+    const Vec3 d = Right(board->nextGroup) - node.localPosition;
     PressAt(at);
-    MoveTo(at + Vec3(100, -40, 0));
-    EXPECT_FLOAT_EQ(node.localPosition.x, before.x + 50);
-    EXPECT_FLOAT_EQ(node.localPosition.y, before.y - 20);
-    // Let go far from its place: the piece stays for that frame, then glides back.
-    ReleaseAt(at + Vec3(100, -40, 0));
-    EXPECT_FALSE(board->curGroup);
-    EXPECT_FLOAT_EQ(node.localPosition.x, before.x + 50);
+    ReleaseAt(at + Vec3(d.x, d.y, 0) * PixelsPerUnit());
+    EXPECT_EQ(board->groups[0]->setted, true);
 }
 
 TEST_F(LogicBoardTest, GlideCoversTheFrameTimesTenPartOfTheWay) {

@@ -46,7 +46,7 @@ struct MosaicBoardTest : BoardKindFixture<Board_Mosaic> {
     // Drags tile g by `units` world units (the canvas factor applied) and lets it go.
     void DragBy(CellGroup* g, Vec3 units) {
         const Vec3 at = ScreenOf(Node(g));
-        DragLine(at, at + units * UIRoot::size);
+        DragLine(at, at + units * PixelsPerUnit());
     }
 };
 
@@ -93,7 +93,8 @@ TEST_F(MosaicBoardTest, SizesDockValuesAndSlotsFollowThePicture) {
 }
 
 TEST_F(MosaicBoardTest, ReleaseSwapsOnlyStrictlyWithinDockValueOfAnotherTile) {
-    Start(3, 750, 750); // 250-unit tiles: dockValue 125
+    mainCam->orthographicSize = 360; // one pixel per unit: the drags land on exact units
+    Start(3, 750, 750);              // 250-unit tiles: dockValue 125
     ASSERT_EQ(board->dockValue, 125);
     struct Case {
         float distance;
@@ -130,9 +131,10 @@ TEST_F(MosaicBoardTest, GlideStartsAtOnceWithoutPartnerAndNextFrameWithOneAndIgn
     const Vec3 at = ScreenOf(Node(a));
 
     // Without a partner: the release frame already covers a sixth of the way back.
+    const float k = PixelsPerUnit();
     PressAt(at);
-    MoveTo(at + Vec3(0, 40, 0));
-    ReleaseAt(at + Vec3(0, 40, 0));
+    MoveTo(at + Vec3(0, 40, 0) * k);
+    ReleaseAt(at + Vec3(0, 40, 0) * k);
     EXPECT_TRUE(board->moveFree);
     EXPECT_NEAR(Pos(a).y, slotA.y + 40 - 40 / 6.0f, 1e-3);
     // A press during the glide is not taken, not even as the start of a drag.
@@ -148,10 +150,10 @@ TEST_F(MosaicBoardTest, GlideStartsAtOnceWithoutPartnerAndNextFrameWithOneAndIgn
 
     // With a partner: the release frame only finds it; both glide from the next frame on.
     PressAt(at);
-    MoveTo(at + Vec3(slotB.x - slotA.x, 0, 0));
+    MoveTo(at + Vec3(slotB.x - slotA.x, 0, 0) * k);
     const float zTop = Pos(a).z;
     const Vec3 letGo = Pos(a);
-    ReleaseAt(at + Vec3(slotB.x - slotA.x, 0, 0));
+    ReleaseAt(at + Vec3(slotB.x - slotA.x, 0, 0) * k);
     EXPECT_EQ(board->curGroup2.Get(), b);
     EXPECT_EQ(Pos(a), letGo);
     EXPECT_EQ(Pos(b).x, slotB.x); // its z was renumbered by the raise

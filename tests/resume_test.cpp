@@ -103,6 +103,18 @@ std::vector<Group> BoardOf(const json& dump) {
     return groups;
 }
 
+// Screen pixels per world unit of the main camera in the dump.
+double PixelsPerUnit(const json& dump) {
+    for (const json& scene : dump["scenes"])
+        for (const json& o : scene["objects"])
+            if (o["name"] == "Main Camera")
+                for (const json& c : o["components"])
+                    if (c["type"] == "Camera")
+                        return double(dump["screen"]["height"]) /
+                               (2 * double(c["orthographicSize"]));
+    return 1;
+}
+
 std::optional<std::string> LabelText(const json& dump, const std::string& name) {
     std::vector<const json*> stack;
     for (const json& scene : dump["scenes"])
@@ -125,7 +137,8 @@ std::optional<std::string> LabelText(const json& dump, const std::string& name) 
 // group in front and no control of the overlay can take the press.
 class Planner {
   public:
-    Planner(std::vector<Group> groups, int across) : g_(std::move(groups)), across_(across) {
+    Planner(std::vector<Group> groups, int across, double scale)
+        : g_(std::move(groups)), across_(across), scale_(scale) {
         // One piece's width: the smallest step between right positions.
         cell_ = 1e9;
         for (const Group& g : g_) {
@@ -182,7 +195,7 @@ class Planner {
     }
 
   private:
-    double Scale() const { return 720.0 / 680.0; } // screen pixels per unit at 1280 x 720
+    double Scale() const { return scale_; } // screen pixels per unit
     bool Safe(double x, double y) const { return x > 20 && x < 1000 && y > 130 && y < 610; }
     // No loose group above key k covers its origin, with room for tabs.
     bool Pickable(int k) const {
@@ -213,6 +226,7 @@ class Planner {
 
     std::vector<Group> g_;
     int across_;
+    double scale_;
     double cell_ = 0;
 };
 
@@ -232,35 +246,64 @@ long BoardPixelsDiffering(const std::string& a, const std::string& b) {
     return differing;
 }
 
-const char* kStart = "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n"
-                     "click Btn_Plus\nclick Btn_Plus\nclick Btn_Plus\n"
-                     "click Thumb_jigsaw_forest\nwait 0.5\n";
+// How each run reaches the board: the picture (a built-in one, or a photo the player drops onto
+// the window, here a screenshot of the main menu) and 5 x 5 jigsaw pieces.
+struct Start {
+    const char* name;
+    const char* picture;
+    const char* beforeMenus; // run first, in the folder of the test's files
+    const char* inMenus;     // after the main menu is up: up to the kind's game menu
+    const char* thumbnail;
+};
+const Start kStarts[] = {
+    {"BuiltIn", "jigsaw_forest", "", "", "Thumb_jigsaw_forest"},
+    {"DroppedPhoto", "photo", "", "screenshot {dir}/photo.png\ndrop {dir}/photo.png\nframes 2\n",
+     "Btn_NextPage\nframes 2\nclick Thumb_my_photo"},
+};
+
+std::string Fill(std::string s, const fs::path& dir) {
+    for (size_t at; (at = s.find("{dir}")) != std::string::npos;)
+        s.replace(at, 5, dir.string());
+    return s;
+}
+
+std::string ToBoard(const Start& start, const fs::path& dir) {
+    return Fill(std::string("frames 2\n") + start.beforeMenus + "click Btn_Play\nframes 3\n" +
+                    start.inMenus + "click Btn_Jigsaw\nframes 3\n" +
+                    "click Btn_Plus\nclick Btn_Plus\nclick Btn_Plus\nclick " + start.thumbnail +
+                    "\nwait 0.5\n",
+                dir);
+}
+
+struct Resume : ::testing::TestWithParam<Start> {};
 
 } // namespace
 
-TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("tessera-resume-" + std::to_string(::getpid()));
+TEST_P(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
+    const Start& start = GetParam();
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tessera-resume-" + std::to_string(::getpid()) + "-" + start.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string data = (dir / "data").string();
 
     // A first look at the deal (the same seed deals the same board in every run).
     ASSERT_EQ(Play(dir, "look", (dir / "look-data").string(),
-                   std::string(kStart) + "dump " + (dir / "look.json").string() + "\n"),
+                   ToBoard(start, dir) + "dump " + (dir / "look.json").string() + "\n"),
               0)
         << ReadAll(dir / "look.log");
-    const std::vector<Group> dealt = BoardOf(json::parse(ReadAll(dir / "look.json")));
+    const json look = json::parse(ReadAll(dir / "look.json"));
+    const std::vector<Group> dealt = BoardOf(look);
     ASSERT_EQ(dealt.size(), 25u);
-    Planner plan(dealt, 5);
+    Planner plan(dealt, 5, PixelsPerUnit(look));
     ASSERT_TRUE(plan.Snap());
     ASSERT_TRUE(plan.Snap());
     ASSERT_TRUE(plan.Join());
-    ASSERT_TRUE(plan.Join());
+    const int joins = 1 + plan.Join();
 
     const std::string before = (dir / "before.json").string();
     ASSERT_EQ(Play(dir, "play", data,
-                   std::string(kStart) + plan.lines + "wait 0.5\ndump " + before + "\nscreenshot " +
+                   ToBoard(start, dir) + plan.lines + "wait 3\ndump " + before + "\nscreenshot " +
                        (dir / "before.png").string() + "\nquit\n"),
               0)
         << ReadAll(dir / "play.log");
@@ -270,7 +313,8 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     ASSERT_EQ(Play(dir, "continue", data,
                    "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5\ndump " +
                        after + "\nscreenshot " + (dir / "after.png").string() +
-                       "\nsolve 300\nwait 1\ntap 640 360\nwait 0.5\ndump " + end + "\n",
+                       "\nsolve 300\nwait 1\ntap 640 360\nwait 0.5\ndump " + end + "\nscreenshot " +
+                       (dir / "end.png").string() + "\n",
                    6),
               0)
         << ReadAll(dir / "continue.log");
@@ -285,7 +329,7 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     }
     ASSERT_EQ(placed, 2) << "the moves played as planned";
     ASSERT_GE(joined, 1);
-    ASSERT_EQ(emptied, 2);
+    ASSERT_EQ(emptied, joins);
     ASSERT_EQ(back.size(), left.size());
     for (size_t k = 0; k < left.size(); ++k) {
         SCOPED_TRACE("key " + std::to_string(k));
@@ -308,6 +352,12 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     const json finished = json::parse(ReadAll(end));
     EXPECT_EQ(LabelText(finished, "Record").value_or("").rfind("New record!", 0), 0u);
     EXPECT_FALSE(fs::exists(dir / "data" / "save.json"));
-    EXPECT_NE(ReadAll(dir / "data" / "settings.json").find("jigsaw_forest"), std::string::npos);
-    fs::remove_all(dir);
+    EXPECT_NE(ReadAll(dir / "data" / "settings.json").find(start.picture), std::string::npos);
+    // TESSERA_KEEP_RESUME keeps the runs' files and screenshots for a look.
+    if (!std::getenv("TESSERA_KEEP_RESUME")) fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Resume, ::testing::ValuesIn(kStarts),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,8 +1,10 @@
 #include "boards/BoardBase.h"
 
+#include <algorithm>
 #include <string>
 
 #include "boards/Board.h"
+#include "boards/PlayView.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -68,6 +70,18 @@ Task BoardBase::DrawingCells() {
 
 void BoardBase::Update() {
     if (Board::paused) return;
+    if (playing_) {
+        Rect view = PlayView::VisibleWorld();
+        const Vec3 origin = rootCells->WorldPosition();
+        view.x -= origin.x;
+        view.y -= origin.y;
+        if (!(view == view_) && view.width > 0 && view.height > 0) {
+            view_ = view;
+            // A piece in hand stays where it is; only the pointer's movement from here on moves it.
+            if (Holding()) mousePos = Input::mousePosition();
+            ViewChanged(view);
+        }
+    }
     guiOver = UI::IsPointerOverControl();
     // Over a control no piece is taken, but one already in hand still follows the pointer and is
     // let go there: a release that the board did not see would leave it held with the button up.
@@ -83,6 +97,22 @@ bool BoardBase::LetGo() {
     return !Input::GetMouseButton(0);
 }
 
+namespace {
+
+// Whether the piece's play mesh shows an opaque pixel at the screen point.
+bool OpaqueAt(const BoxCollider& box, Vec3 screenPoint) {
+    const auto* quad = box.object()->GetComponent<QuadRenderer>();
+    const Camera* cam = Camera::main();
+    if (!quad || !quad->material || !cam) return true;
+    const Vec3 world = cam->ScreenToWorld(Vec3(screenPoint.x, screenPoint.y, 0));
+    const Vec3 local = box.object()->WorldMatrix().Inverse().Apply(Vec3(world.x, world.y, 0));
+    const Vec2 uv(std::clamp(local.x + 0.5f, 0.0f, 0.9999f),
+                  std::clamp(local.y + 0.5f, 0.0f, 0.9999f));
+    return SampleSlot(*quad->material, "_MainTex", uv).a >= 0.5f;
+}
+
+} // namespace
+
 CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
     for (const RaycastHit& hit : RaycastAll(screenPoint)) {
         Object* hitObject = hit.collider->object();
@@ -92,9 +122,25 @@ CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
         Object* groupNode = pieceNode->parent();
         // Another board's pieces, or a group that belongs to no board, are not ours to take.
         if (!groupNode || groupNode->parent() != rootCells.Get()) continue;
+        if (PickByPixel() && !OpaqueAt(*hit.collider, screenPoint)) continue;
         if (CellGroup* g = groupNode->GetComponent<CellGroup>()) return g;
     }
     return nullptr;
+}
+
+float BoardBase::PixelsPerUnit() {
+    const Camera* cam = Camera::main();
+    if (!cam || !(cam->orthographicSize > 0)) return 0;
+    return float(cam->PixelHeight()) / (2 * cam->orthographicSize);
+}
+
+Vec3 BoardBase::TakePointerMovement() {
+    const Vec3 pointer = Input::mousePosition();
+    const Vec3 d = pointer - mousePos;
+    mousePos = pointer;
+    const float k = PixelsPerUnit();
+    if (!(k > 0)) return Vec3();
+    return Vec3(d.x / k, d.y / k, 0);
 }
 
 void BoardBase::SortGroupsUp() {

@@ -92,6 +92,9 @@ class BoardBase : public Component, public Solvable {
     virtual void Play() = 0;
     // Whether a piece is in the player's hand (pressed and not let go).
     virtual bool Holding() const { return bool(curGroup); }
+    // The part of the world that the screen shows (above the banner, below the controls) changed,
+    // in the space of rootCells; called once play begins and after every change.
+    virtual void ViewChanged(const Rect& /*visible*/) {}
     // After SetGroupStates: the board's own play state made to match.
     virtual void Restored() {}
     // The fields a board has beyond the shared ones.
@@ -101,8 +104,15 @@ class BoardBase : public Component, public Solvable {
     bool Pressed() const;
     // The button is up: let go this frame, or earlier while the board took no input (paused).
     static bool LetGo();
-    // The group of the board's own piece under the screen point, or none.
+    // The group of the board's own frontmost piece under the screen point, or none. With
+    // PickByPixel the piece's drawn pixel there must be opaque: a press on its tab takes it, one
+    // on a blank or the empty margin of its quad goes through to what lies behind.
     CellGroup* GroupUnder(Vec3 screenPoint) const;
+    virtual bool PickByPixel() const { return true; }
+    // Screen pixels per world unit of the main camera (0 without one).
+    static float PixelsPerUnit();
+    // The pointer's movement since mousePos in world units (x and y); mousePos takes the pointer.
+    Vec3 TakePointerMovement();
     // Raises curGroup to the highest key (the groups above it move down one key).
     void SortGroupsUp();
     // The same step under the name the logic and mosaic boards give it.
@@ -125,6 +135,7 @@ class BoardBase : public Component, public Solvable {
     void Release();
 
     bool playing_ = false;
+    Rect view_; // the visible part of the world at the last ViewChanged, rootCells' space
 };
 
 } // namespace tess

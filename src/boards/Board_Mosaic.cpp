@@ -9,7 +9,6 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "ui/UIRoot.h"
 
 namespace tess {
 
@@ -44,11 +43,9 @@ void Board_Mosaic::Play() {
         }
     }
 
-    if (Input::GetMouseButton(0) && curGroup && !gameover && moveMouse) {
-        const Vec3 pointer = Input::mousePosition();
-        const Vec3 d = pointer - mousePos;
-        curGroup->object()->Translate(Vec3(d.x, d.y, 0) / UIRoot::size);
-        mousePos = pointer;
+    if (curGroup && !gameover && moveMouse) {
+        // While held, and once more as it is let go, before the partner search.
+        curGroup->object()->Translate(TakePointerMovement());
     }
 
     if (LetGo() && curGroup && !gameover && moveMouse) {
@@ -62,6 +59,7 @@ void Board_Mosaic::Play() {
                 curGroup2 = g;
                 targetPos2 = Vec3(targetPos.x, targetPos.y, q.z);
                 targetPos = Vec3(q.x, q.y, p.z);
+                swapping_ = true;
                 return; // both tiles start gliding in the next frame
             }
         }
@@ -86,6 +84,9 @@ void Board_Mosaic::Play() {
             if (curGroup2) curGroup2->object()->localPosition = targetPos2;
             if (!gameover) {
                 CheckGameOver();
+                // A swap is one move, counted once both tiles stand in their new slots.
+                if (swapping_ && curGroup) Notify(EventName::BoardMove, *curGroup);
+                swapping_ = false;
                 curGroup = nullptr;
             }
         }
@@ -106,6 +107,7 @@ void Board_Mosaic::CheckGameOver() {
 
 void Board_Mosaic::Restored() {
     curGroup2 = nullptr;
+    swapping_ = false;
     moveMouse = false;
     moveFree = false;
 }
@@ -124,8 +126,8 @@ struct TileSlots {
 std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
     if (auto aside = StepAside()) return aside;
     const Camera* cam = Camera::main();
-    if (gameover || !texPuzzle || moveFree || moveMouse || !cam || !(UIRoot::size > 0))
-        return std::nullopt;
+    const float ppu = PixelsPerUnit();
+    if (gameover || !texPuzzle || moveFree || moveMouse || !cam || !(ppu > 0)) return std::nullopt;
     const int32_t n = sizeBoardX * sizeBoardY;
     std::vector<Vec3> slots;
     for (int32_t key = 0; key < n; ++key)
@@ -145,8 +147,8 @@ std::optional<SolveMove> Board_Mosaic::NextSolveMove() {
     auto screenOf = [&](const Vec3& local) {
         return cam->WorldToScreen(rootCells->WorldMatrix().Apply(local));
     };
-    // The drag moves a tile by the pointer's movement divided by the canvas factor.
-    auto pixels = [](const Vec3& units) { return Vec3(units.x, units.y, 0) * UIRoot::size; };
+    // A tile follows the pointer exactly.
+    auto pixels = [ppu](const Vec3& units) { return Vec3(units.x, units.y, 0) * ppu; };
     auto whole = [](const std::optional<SolveMove>& m, const Vec3& delta) {
         return m && Vec3::Distance(m->to - m->from, delta) < 0.5f;
     };

@@ -32,11 +32,14 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic, BoardBase> {
     void LayOut() override;
     void Play() override;
     bool Holding() const override { return moveMouse && curGroup; }
+    bool PickByPixel() const override { return false; } // a tile's own cell takes the press
     void Restored() override;
     void KindFields(FieldVisitor& v) override;
 
   private:
     void CheckGameOver();
+
+    bool swapping_ = false; // the glide under way ends a swap
 };
 
 } // namespace tess

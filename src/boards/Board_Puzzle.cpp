@@ -1,12 +1,12 @@
 #include "boards/Board_Puzzle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
-#include "platform/Screen.h"
 
 namespace tess {
 
@@ -30,6 +30,42 @@ void Board_Puzzle::LayOut() {
     }
 }
 
+void Board_Puzzle::ViewChanged(const Rect& visible) {
+    rectScreen = visible;
+    // Pieces already down come back into view.
+    for (const Ref<CellGroup>& g : groups)
+        if (!g->setted && !g->cells.empty() && g != curGroup) {
+            KeepInView(*g);
+            g->UpdateCellPos();
+        }
+}
+
+void Board_Puzzle::KeepInView(CellGroup& g) const {
+    // Every piece's centre at least half a piece inside the view, when the group fits in it;
+    // else its first piece.
+    const float mx = std::min(float(sizeCellX) * 0.5f, rectScreen.width * 0.25f);
+    const float my = std::min(float(sizeCellY) * 0.5f, rectScreen.height * 0.25f);
+    Object* node = g.object();
+    Vec3 lo = node->localPosition, hi = lo;
+    for (const Ref<Cell>& c : g.cells) {
+        const Vec3 p = node->localPosition + c->object()->localPosition;
+        lo = Vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), 0);
+        hi = Vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), 0);
+    }
+    auto shift = [](float lo, float hi, float min, float max) {
+        if (hi - lo > max - min) return 0.0f; // larger than the view: only the origin is held
+        if (lo < min) return min - lo;
+        if (hi > max) return max - hi;
+        return 0.0f;
+    };
+    Vec3 p = node->localPosition;
+    p.x += shift(lo.x, hi.x, rectScreen.xMin() + mx, rectScreen.xMax() - mx);
+    p.y += shift(lo.y, hi.y, rectScreen.yMin() + my, rectScreen.yMax() - my);
+    p.x = std::clamp(p.x, rectScreen.xMin() + mx, rectScreen.xMax() - mx);
+    p.y = std::clamp(p.y, rectScreen.yMin() + my, rectScreen.yMax() - my);
+    node->localPosition = p;
+}
+
 void Board_Puzzle::Play() {
     if (Pressed()) {
         const Vec3 pointer = Input::mousePosition();
@@ -37,29 +73,19 @@ void Board_Puzzle::Play() {
             curGroup = group;
             SortGroupsUp();
             mousePos = pointer;
+            pressedAt_ = group->object()->localPosition;
         }
     }
-
-    const Camera* cam = Camera::main();
-    if (Input::GetMouseButton(0) && curGroup && !gameover && cam) {
-        const Vec3 pointer = Input::mousePosition();
-        const Vec3 d = pointer - mousePos;
-        const float k = (float(Screen::height) / cam->orthographicSize) * 0.5f;
-        Object* node = curGroup->object();
-        node->Translate(Vec3(d.x / k, d.y / k, 0));
-        Vec3 p = node->localPosition;
-        if (p.x < rectScreen.xMin()) p.x = rectScreen.xMin();
-        if (p.x > rectScreen.xMax()) p.x = rectScreen.xMax();
-        if (p.y < rectScreen.yMin()) p.y = rectScreen.yMin();
-        if (p.y > rectScreen.yMax()) p.y = rectScreen.yMax();
-        node->localPosition = p;
-        mousePos = pointer;
-    }
-
-    if (LetGo() && curGroup && !gameover) Drop(*curGroup);
+    if (!curGroup || gameover) return;
+    // While held, and once more as it is let go: the group follows the pointer in the view.
+    curGroup->object()->Translate(TakePointerMovement());
+    KeepInView(*curGroup);
+    if (LetGo()) Drop(*curGroup);
 }
 
 void Board_Puzzle::Drop(CellGroup& dropped) {
+    const Vec3 at = dropped.object()->localPosition;
+    const bool moved = at.x != pressedAt_.x || at.y != pressedAt_.y;
     dropped.UpdateCellPos();
     const Cell& p0 = *dropped.cells.front();
     const Vec3 v = p0.rightPos - p0.curPos;
@@ -68,6 +94,8 @@ void Board_Puzzle::Drop(CellGroup& dropped) {
         SortgroupsDown();
         curGroup = nullptr;
         CheckGameOver();
+        Notify(EventName::BoardPieceSnapped, dropped);
+        Notify(EventName::BoardMove, dropped);
         return;
     }
     Vec3 link;
@@ -78,31 +106,66 @@ void Board_Puzzle::Drop(CellGroup& dropped) {
         dropped.setted = true;
         curGroup = nullptr;
         CheckGameOver();
+        Notify(EventName::BoardGroupsJoined, *g);
+        Notify(EventName::BoardMove, *g);
         return;
     }
     curGroup = nullptr;
+    if (moved) Notify(EventName::BoardMove, dropped);
 }
 
+// Looks only at each dropped piece's true neighbours, through a grid of the board's places, and
+// among the pairs that fit takes the one a walk over every pair would meet first: the lowest
+// group key, then the dropped piece that comes first in its group, then the neighbour that comes
+// first in its own.
 CellGroup* Board_Puzzle::FindJoin(const CellGroup& dropped, Vec3& link) const {
-    for (const Ref<CellGroup>& gr : groups) {
-        CellGroup& g = *gr;
+    struct Place {
+        const Cell* cell = nullptr;
+        int32_t group = -1; // key of the group holding it
+        int32_t order = 0;  // its position in that group's pieces
+    };
+    // Kept between drops so that a drop allocates nothing; boards live on the main thread only.
+    static std::vector<Place> grid;
+    const int32_t cols = sizeBoardX, rows = sizeBoardY;
+    if (cols <= 0 || rows <= 0) return nullptr;
+    grid.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), Place{});
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const CellGroup& g = *groups[k];
         if (&g == &dropped || g.setted) continue;
-        for (const Ref<Cell>& sr : dropped.cells) {
-            const Cell& s = *sr;
-            for (const Ref<Cell>& qr : g.cells) {
-                const Cell& q = *qr;
-                const int32_t dx = std::abs(s.data->posX - q.data->posX);
-                const int32_t dy = std::abs(s.data->posY - q.data->posY);
-                if (!((dx == 0 && dy == 1) || (dy == 0 && dx == 1))) continue;
-                const Vec3 v = (q.curPos + (s.rightPos - q.rightPos)) - s.curPos;
-                if (v.Length() < dockValue) {
-                    link = v;
-                    return &g;
-                }
+        for (size_t j = 0; j < g.cells.size(); ++j) {
+            const Cell& c = *g.cells[j];
+            const int32_t x = c.data->posX, y = c.data->posY;
+            if (x < 0 || y < 0 || x >= cols || y >= rows) continue;
+            grid[static_cast<size_t>(y) * cols + x] = {&c, static_cast<int32_t>(k),
+                                                       static_cast<int32_t>(j)};
+        }
+    }
+    static constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    int32_t bestGroup = -1, bestOrder = 0;
+    size_t bestPiece = 0;
+    for (size_t i = 0; i < dropped.cells.size(); ++i) {
+        const Cell& s = *dropped.cells[i];
+        for (const auto& step : kSteps) {
+            const int32_t x = s.data->posX + step[0], y = s.data->posY + step[1];
+            if (x < 0 || y < 0 || x >= cols || y >= rows) continue;
+            const Place& p = grid[static_cast<size_t>(y) * cols + x];
+            if (!p.cell) continue;
+            // A later dropped piece wins only with a lower group key; the same piece also with
+            // an earlier neighbour in the same group.
+            const bool earlier = bestGroup < 0 || p.group < bestGroup ||
+                                 (p.group == bestGroup && i == bestPiece && p.order < bestOrder);
+            if (!earlier) continue;
+            const Cell& q = *p.cell;
+            const Vec3 v = (q.curPos + (s.rightPos - q.rightPos)) - s.curPos;
+            if (v.Length() < dockValue) {
+                bestGroup = p.group;
+                bestOrder = p.order;
+                bestPiece = i;
+                link = v;
             }
         }
     }
-    return nullptr;
+    return bestGroup >= 0 ? groups[static_cast<size_t>(bestGroup)].Get() : nullptr;
 }
 
 void Board_Puzzle::CheckGameOver() {

@@ -27,15 +27,20 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     bool WithJoints() const override { return true; }
     void LayOut() override;
     void Play() override;
+    void ViewChanged(const Rect& visible) override;
     void KindFields(FieldVisitor& v) override;
 
   private:
+    // Moves the group so that its pieces lie inside rectScreen.
+    void KeepInView(CellGroup& g) const;
     void Drop(CellGroup& dropped);
     // The first loose group with a piece that is a true grid neighbour of one of dropped's pieces
     // and lies within dockValue of where that neighbour calls for it; the move that brings the
     // pair together in link.
     CellGroup* FindJoin(const CellGroup& dropped, Vec3& link) const;
     void CheckGameOver();
+
+    Vec3 pressedAt_; // where the group in hand lay when it was taken
 };
 
 } // namespace tess

@@ -1,12 +1,13 @@
 #include "boards/Board_PuzzleLogic.h"
 
+#include <algorithm>
+
 #include "boards/BoardDrag.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "ui/UIRoot.h"
 
 namespace tess {
 
@@ -47,11 +48,9 @@ void Board_PuzzleLogic::Play() {
         }
     }
 
-    if (Input::GetMouseButton(0) && curGroup && !gameover) {
-        const Vec3 pointer = Input::mousePosition();
-        const Vec3 d = pointer - mousePos;
-        curGroup->object()->Translate(Vec3(d.x, d.y, 0) / UIRoot::size);
-        mousePos = pointer;
+    if (curGroup && !gameover) {
+        // While held, and once more as it is let go, before the drop test.
+        curGroup->object()->Translate(TakePointerMovement());
     } else if (!curGroup && nextGroup && !nextGroup->setted) {
         startPos.z = float(-2 * nextGroup->index);
         Object* node = nextGroup->object();
@@ -59,18 +58,35 @@ void Board_PuzzleLogic::Play() {
     }
 
     if (LetGo() && curGroup && !gameover) {
-        const Vec3 p = curGroup->object()->localPosition;
-        const Vec3 delta = curGroup->cells.front()->rightPos - Vec3(p.x, p.y, 0);
+        CellGroup& dropped = *curGroup;
+        const Vec3 p = dropped.object()->localPosition;
+        const Vec3 delta = dropped.cells.front()->rightPos - Vec3(p.x, p.y, 0);
         if (delta.Length() < dockValue) {
-            curGroup->SetToRightPosition(delta);
+            dropped.SetToRightPosition(delta);
             SortgroupsDown();
             if (curGroup == nextGroup) nextGroup = nullptr;
             curGroup = nullptr;
             CheckGameOver();
+            Notify(EventName::BoardPieceSnapped, dropped);
+            Notify(EventName::BoardMove, dropped);
         } else {
             curGroup = nullptr; // from the next frame on it glides back to the offer point
         }
     }
+}
+
+void Board_PuzzleLogic::ViewChanged(const Rect& visible) {
+    // The pieces not yet offered wait below the screen's bottom edge (under the banner is not
+    // enough), out of sight and out of the pointer's reach.
+    float bottom = visible.yMin();
+    if (const Camera* cam = Camera::main())
+        bottom = cam->ScreenToWorld(Vec3(0, 0, 0)).y - rootCells->WorldPosition().y;
+    const float below = std::min(-800.0f, bottom - 2.0f * float(sizeCellY) - 8);
+    for (const Ref<CellGroup>& g : groups)
+        if (!g->setted && g != nextGroup && g != curGroup) {
+            Vec3& p = g->object()->localPosition;
+            if (p.x == 0 && p.y <= -800) p.y = below;
+        }
 }
 
 void Board_PuzzleLogic::CheckGameOver() {
@@ -93,16 +109,17 @@ void Board_PuzzleLogic::Restored() {
 std::optional<SolveMove> Board_PuzzleLogic::NextSolveMove() {
     if (auto aside = StepAside()) return aside;
     const Camera* cam = Camera::main();
-    if (gameover || !nextGroup || !cam || !(UIRoot::size > 0)) return std::nullopt;
+    const float k = PixelsPerUnit();
+    if (gameover || !nextGroup || !cam || !(k > 0)) return std::nullopt;
     Object* node = nextGroup->object();
     const Vec3 from = cam->WorldToScreen(node->WorldPosition());
     // Still on its way in from the waiting row, or covered by something else: let it come on.
     if (!BoardDrag::OnScreen(from) || GroupUnder(from) != nextGroup.Get()) return std::nullopt;
-    // The drag moves the piece by the pointer's movement divided by the canvas factor. When the
-    // screen cannot hold the whole stroke, the piece goes part of the way; the next stroke picks it
-    // up in the very next frame, before it can glide back.
+    // The piece follows the pointer exactly. When the screen cannot hold the whole stroke, the
+    // piece goes part of the way; the next stroke picks it up in the very next frame, before it
+    // can glide back.
     const Vec3 d = nextGroup->cells.front()->rightPos - node->localPosition;
-    return BoardDrag::Stroke(from, Vec3(d.x, d.y, 0) * UIRoot::size);
+    return BoardDrag::Stroke(from, Vec3(d.x, d.y, 0) * k);
 }
 
 void Board_PuzzleLogic::KindFields(FieldVisitor& v) {

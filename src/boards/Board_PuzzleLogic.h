@@ -30,6 +30,7 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic, BoardBase> {
     void Sized() override;
     void LayOut() override;
     void Play() override;
+    void ViewChanged(const Rect& visible) override;
     void Restored() override;
     void KindFields(FieldVisitor& v) override;
 

@@ -17,6 +17,10 @@ Object* BuildBoardOverlay();
 Object* BuildGameOver();
 Object* BuildPause();
 Object* BuildThumbnail();
+// The game menu's "My pictures" pages, cloned into its picture panel when the player has some.
+Object* BuildMyPictures();
+// A short line on screen (Notice), over the active scene's canvas.
+Object* BuildNotice();
 // A board template holding nothing but the marker, for a kind whose board is not authored.
 Object* BuildShellBoard();
 

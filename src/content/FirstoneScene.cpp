@@ -1,4 +1,5 @@
 #include "boards/Board.h"
+#include "boards/PlayView.h"
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
@@ -79,6 +80,8 @@ void BuildFirstoneScene(Scene&) {
     cam->orthographicSize = 340;
     cam->layerMask = Layers::Everything & ~Layers::Mask(Layers::PieceDrawing);
     cam->background = palette::kBoardBackground;
+    // The whole play area shows between the banner and the board's row of controls.
+    camera->AddComponent<PlayView>()->topReserve = palette::kTopControlsReserve;
     // The screen shows the clear colour wherever the board leaves it free.
     Renderer::clearColor = palette::kBoardBackground;
 }

@@ -26,6 +26,10 @@ inline constexpr float kPanelRadius = 18;
 // The advert banner covers about this much of the canvas's bottom edge; nothing to tap goes there.
 inline constexpr float kBannerReserve = 50;
 
+// The board overlay's row of controls along the top edge (14 of margin, 38 of button, a little
+// air): the board's camera keeps the play area below it.
+inline constexpr float kTopControlsReserve = 58;
+
 // The canvas size the layouts are drawn for.
 inline constexpr float kCanvasWidth = 700;
 inline constexpr float kCanvasHeight = 392;

@@ -1,5 +1,7 @@
 #include "content/Pictures.h"
 
+#include "content/OwnPictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -105,6 +107,9 @@ const std::vector<Texture*>& KindPictures(const std::string& kind) {
             if (e.picture) pictures.push_back(e.picture);
         }
     }
+    // The player's own pictures follow, the same for every kind.
+    const std::vector<Texture*>& own = OwnPictures::All();
+    pictures.insert(pictures.end(), own.begin(), own.end());
     return pictures;
 }
 

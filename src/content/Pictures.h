@@ -28,7 +28,8 @@ Texture* LoadFitted(const std::string& path, const std::string& name,
 // worker thread once Prefetch is asked for. nullptr after one log line when the header is bad.
 Texture* LoadFittedLater(const std::string& path, const std::string& name);
 
-// The pictures of one game kind ("jigsaw", "logic", "mosaic"), in catalogue order. Each picture is
+// The pictures of one game kind ("jigsaw", "logic", "mosaic"), in catalogue order, then the
+// player's own pictures (OwnPictures). Each picture is
 // known once and kept for the whole run (decoded when first needed): every build of the game scene
 // shares them. A picture that cannot be loaded has logged its line once and is left out.
 const std::vector<Texture*>& KindPictures(const std::string& kind);

@@ -1,6 +1,7 @@
 #include "content/Registry.h"
 
 #include "content/Authored.h"
+#include "content/PictureDrops.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
 #include "platform/Engine.h"
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterWindowTemplates();
     RegisterBoardTemplates();
     RegisterScenes();
+    PictureDrops::Install();
 }
 
 void RegisterScenes() {
@@ -31,6 +33,8 @@ void RegisterWindowTemplates() {
     Engine::RegisterTemplate("Store/Win_GameOver", BuildGameOver);
     Engine::RegisterTemplate("Store/Win_Pause", BuildPause);
     Engine::RegisterTemplate("Store/UIImageItem", BuildThumbnail);
+    Engine::RegisterTemplate("Store/MyPictures", BuildMyPictures);
+    Engine::RegisterTemplate("Store/Notice", BuildNotice);
     Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
 }
 

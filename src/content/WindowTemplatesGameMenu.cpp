@@ -2,6 +2,9 @@
 #include "content/Palette.h"
 #include "content/WindowTemplatesKit.h"
 #include "platform/Engine.h"
+#include "ui/screens/FitInParent.h"
+#include "ui/screens/ImagePages.h"
+#include "ui/screens/Notice.h"
 #include "ui/screens/UIImageItem.h"
 #include "ui/screens/Win_GameMenu.h"
 
@@ -13,6 +16,11 @@ namespace {
 constexpr Vec2 kThumbCell{136, 102}; // the pictures' 4:3
 constexpr Vec2 kThumbGap{12, 12};
 constexpr int kThumbColumns = 3;
+constexpr float kGridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;
+constexpr float kGridH = 2 * kThumbCell.y + kThumbGap.y;
+// The player's pages: a caption row, then two rows of smaller thumbnails in the same panel.
+constexpr Vec2 kOwnCell{120, 90};
+constexpr float kCaptionH = 22;
 } // namespace
 
 Object* BuildThumbnail() {
@@ -22,6 +30,51 @@ Object* BuildThumbnail() {
     root->AddComponent<Button>()->targetType = "UIImageItem";
     root->GetComponent<Button>()->operation = "SelectImage";
     root->AddComponent<UIImageItem>()->image = img;
+    return root;
+}
+
+Object* BuildMyPictures() {
+    Object* root = Stretched("MyPictures", nullptr);
+    auto* pages = root->AddComponent<ImagePages>();
+    Object* caption =
+        Node("MyCaption", root, {0.5f, 1}, {0, -12 - kCaptionH / 2}, {kGridW, kCaptionH});
+    Text(caption, "My pictures", kBodySize, kTextMuted, true);
+    const float ownW = kThumbColumns * kOwnCell.x + (kThumbColumns - 1) * kThumbGap.x;
+    const float ownH = 2 * kOwnCell.y + kThumbGap.y;
+    Object* grid = Node("MyImages", root, {0.5f, 1}, {0, 0}, {ownW, ownH});
+    grid->GetComponent<RectNode>()->pivot = {0.5f, 1};
+    grid->GetComponent<RectNode>()->anchoredPosition = {0, -12 - kCaptionH - 4, 0};
+    auto* layout = grid->AddComponent<GridLayout>();
+    layout->cellSize = kOwnCell;
+    layout->spacing = kThumbGap;
+    layout->columns = kThumbColumns;
+
+    // The page turner sits above the panel's right end, beside the title.
+    Object* pager = Node("Pager", root, {1, 1}, {-76, 26}, {152, 36});
+    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {18, 0}, {36, 36});
+    MakeButton(prev, "\xE2\x80\xB9", "ImagePages", "PrevPage", kSecondary, kButtonSize);
+    Object* label = Node("PageLabel", pager, {0.5f, 0.5f}, {0, 0}, {72, 30});
+    pages->labelPage = Text(label, "1 / 1", kBodySize, kText, true);
+    pages->labelPage->wrap = false;
+    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-18, 0}, {36, 36});
+    MakeButton(next, "\xE2\x80\xBA", "ImagePages", "NextPage", kAccent, kButtonSize);
+
+    pages->rootOwn = grid;
+    pages->caption = caption;
+    pages->prefImage = Engine::LoadTemplate("Store/UIImageItem")->GetComponent<UIImageItem>();
+    return root;
+}
+
+Object* BuildNotice() {
+    Object* root = Stretched("Notice", nullptr);
+    Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
+    body->AddComponent<FitInParent>()->upscale = true;
+    // Just above the banner: over the panels' lower margins, clear of titles and captions.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 22}, {520, 40});
+    Fill(strip, kPanelLight, 12, false);
+    auto* notice = root->AddComponent<Notice>();
+    notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);
+    notice->label->wrap = false;
     return root;
 }
 
@@ -58,8 +111,7 @@ Object* BuildGameMenu() {
          kSmallSize - 1, kTextMuted);
 
     // The pictures of the kind, three to a row.
-    const float gridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;
-    const float gridH = 2 * kThumbCell.y + kThumbGap.y;
+    const float gridW = kGridW, gridH = kGridH;
     Object* panel = Node("Pictures", body, {1, 0.5f}, {-20 - (gridW + 24) / 2, middle},
                          {gridW + 24, gridH + 24});
     Fill(panel, kPanel, kPanelRadius, true);

@@ -25,6 +25,9 @@ enum class EventName : int32_t {
     BoardPieceSnapped = 8, // a group was dropped into its place
     BoardGroupsJoined = 9, // a dropped group joined a neighbour
     BoardMove = 10,        // the player let go of a group they had moved (one move)
+    // The player added a picture of their own; carries the picture. The catalogue adds it to
+    // every kind, open game menus show it.
+    PictureAdded = 11,
 };
 
 // A handler bound to the component whose operation it calls; it is dead once that component is

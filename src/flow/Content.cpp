@@ -1,5 +1,6 @@
 #include "flow/Content.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ void Content::Awake() {
                                    " is entered twice");
     }
     EventDispatcher::Add(EventName::GameSelect, this, [this](const Args& a) { GameSelect(a); });
+    EventDispatcher::Add(EventName::PictureAdded, this, [this](const Args& a) { PictureAdded(a); });
 }
 
 void Content::GameSelect(const Args& args) {
@@ -37,6 +39,14 @@ void Content::GameSelect(const Args& args) {
         throw std::out_of_range("Content: no game kind with ID " + std::to_string(id));
     currentGame = found->second;
     UIRoot::Load(WindowName::Win_GameMenu, Args{Ref<Component>(currentGame.Get())});
+}
+
+void Content::PictureAdded(const Args& args) {
+    Texture* picture = ArgAs<Texture*>(args, 0);
+    for (auto& [id, kind] : games)
+        if (kind &&
+            std::find(kind->images.begin(), kind->images.end(), picture) == kind->images.end())
+            kind->images.push_back(picture);
 }
 
 bool Content::OnMessage(std::string_view op, const Args* args) {

@@ -21,6 +21,8 @@ class Content : public ComponentOf<Content> {
 
     void Awake() override;
     void GameSelect(const Args& args);
+    // args: [picture]: a picture of the player's own, added to every kind after the rest.
+    void PictureAdded(const Args& args);
 
     bool OnMessage(std::string_view op, const Args* args) override;
     void Fields(FieldVisitor& v) override;

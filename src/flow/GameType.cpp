@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/Texture.h"
+
 namespace tess {
 
 Texture* GameType::GetNextPic(Texture* curImage) const {
@@ -11,6 +13,10 @@ Texture* GameType::GetNextPic(Texture* curImage) const {
         return i + 1 < images.size() ? images[i + 1] : images.front();
     }
     return images.front();
+}
+
+bool GameType::IsOwnPicture(const Texture* picture) {
+    return picture && picture->name.rfind(kOwnPrefix, 0) == 0;
 }
 
 void GameType::Fields(FieldVisitor& v) {

@@ -22,6 +22,11 @@ class GameType : public ComponentOf<GameType> {
     Ref<Board> board;
     std::vector<Texture*> images; // not owned: the catalogue keeps its pictures for the whole run
 
+    // The player's own pictures follow the built-in ones; their names start with this and never
+    // name a folder ("my_" and the file's cleaned name).
+    static constexpr const char* kOwnPrefix = "my_";
+    static bool IsOwnPicture(const Texture* picture);
+
     // The picture after curImage in list order, wrapping to the first; a picture that is not
     // listed leads to the first. The first occurrence of a picture listed twice decides.
     Texture* GetNextPic(Texture* curImage) const;

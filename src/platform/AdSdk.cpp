@@ -177,6 +177,15 @@ void HandleTap() {
     }
 }
 
+int BottomStripHeight() {
+    int h = 0;
+    for (const BannerView* b : S().banners)
+        if (b->position_ == AdPosition::Bottom)
+            h = std::max(
+                {h, b->size_.height, AdSize::AnchoredAdaptiveLandscape(Screen::width).height});
+    return std::clamp(h, 0, std::max(Screen::height, 0));
+}
+
 void Draw(std::vector<DrawItem>& out) {
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     // They all share the bottom of the screen: the latest load is the one on top.

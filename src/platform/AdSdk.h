@@ -59,6 +59,7 @@ class BannerView {
     bool visible_ = true, destroyed_ = false, loaded_ = false;
     unsigned long long loadOrder_ = 0; // the latest load is the one drawn
     friend void Draw(std::vector<DrawItem>& out);
+    friend int BottomStripHeight();
 };
 
 class InterstitialAd {
@@ -86,6 +87,10 @@ bool InterstitialShowing();
 // Whether the card takes this frame's pointer input: while it shows, and in the frame of the tap
 // that closes it (so that tap reaches nothing beneath).
 bool InputCaptured();
+// Pixels at the bottom of the screen that the banner takes while any bottom banner is alive
+// (shown or loading): the tallest of them, or the one a window requests at this screen width,
+// whichever is taller. 0 without banners; at most the screen's height.
+int BottomStripHeight();
 // Installs the drawing of banners and the interstitial card, and the tap that dismisses it;
 // calling it again does nothing. It installs the UI first, so adverts draw over the canvas.
 void Install();

@@ -106,7 +106,7 @@ std::unique_ptr<Object> CopyTree(const Object* src, CopyMap& map, std::vector<Co
 // Below an active node a child is active in the hierarchy when it is active itself.
 void CollectActive(Object* o, std::vector<Ref<Component>>& out) {
     for (auto& c : o->Components())
-        if (c->enabled) out.emplace_back(c.get());
+        if (c->enabled && c->HasFrameSteps()) out.emplace_back(c.get());
     for (size_t i = 0; i < o->ChildCount(); ++i)
         if (Object* k = o->Child(i); k->activeSelf()) CollectActive(k, out);
 }
@@ -175,6 +175,12 @@ std::vector<Scene*> Engine::Scenes() {
     for (auto& sc : S().scenes)
         out.push_back(sc.get());
     return out;
+}
+
+bool Engine::IsLoaded(const Scene* scene) {
+    for (auto& sc : S().scenes)
+        if (sc.get() == scene) return true;
+    return false;
 }
 
 Scene& Engine::CreationScene() {

@@ -25,6 +25,8 @@ class Engine {
     static Scene& ActiveScene();
     static Scene& StoreScene();
     static std::vector<Scene*> Scenes();
+    // Whether the scene is one of the loaded ones (the template store is not).
+    static bool IsLoaded(const Scene* scene);
 
     // One frame: first-frame steps, UI hooks, per-frame steps, after-frame steps, timed tasks,
     // deferred destruction, then a pending scene switch.

@@ -11,7 +11,15 @@ uint32_t Bit(Key k) {
     return 1u << static_cast<uint32_t>(k);
 }
 PointerState g;
+std::vector<std::string> g_dropped;
 } // namespace
+
+const std::vector<std::string>& Input::DroppedFiles() {
+    return g_dropped;
+}
+void Input::DropFile(const std::string& path) {
+    g_dropped.push_back(path);
+}
 
 bool Input::GetMouseButtonDown(int b) {
     return b == 0 && g.down;
@@ -43,11 +51,13 @@ void Input::Release() {
     g.held = false;
 }
 void Input::EndFrame() {
+    g_dropped.clear();
     g.down = false;
     g.up = false;
     g.keysDown = 0;
 }
 void Input::Reset() {
+    g_dropped.clear();
     g = PointerState{};
 }
 

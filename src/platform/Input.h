@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -19,12 +21,15 @@ class Input {
     static bool GetMouseButtonUp(int button);   // went up this frame
     static Vec3 mousePosition();
     static bool GetKeyDown(Key key); // went down this frame
+    // Files dropped onto the window this frame, as paths in UTF-8, in the order they came.
+    static const std::vector<std::string>& DroppedFiles();
 
     // Front end side: events arrive between frames; EndFrame clears the per-frame edges.
     static void SetPointer(float x, float yUp);
     static void Press();
     static void Release();
     static void PressKey(Key key);
+    static void DropFile(const std::string& path);
     static void EndFrame();
     static void Reset();
 };

@@ -67,7 +67,7 @@ class Object {
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInParent() const {
@@ -80,6 +80,11 @@ class Object {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
+    }
+    // The same, added to out (whose storage a caller can keep from frame to frame).
+    template <class T>
+    void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren<T>(out, includeInactive);
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         auto all = GetComponentsInChildren<T>(includeInactive);
@@ -105,7 +110,7 @@ class Object {
     // the hierarchy when it is active itself, with no walk up to the root for every node.
     template <class T> void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (auto& ch : children_)
             if (includeInactive || ch->active_) ch->CollectBelow<T>(out, includeInactive);
     }

@@ -1,5 +1,7 @@
 #include "platform/Object.h"
 #include "platform/Ui.h"
+
+#include "platform/LiveList.h"
 #include "platform/UiTree.h"
 
 namespace tess {
@@ -20,6 +22,14 @@ Vec2 AnchorSpan(const RectNode& node) {
 } // namespace
 
 void Canvas::Fields(FieldVisitor&) {}
+
+void Canvas::Awake() {
+    LiveList<Canvas>::Join(this);
+}
+
+Canvas::~Canvas() {
+    LiveList<Canvas>::Leave(this);
+}
 
 Vec2 RectNode::offsetMin() const {
     Vec2 at{anchoredPosition.x, anchoredPosition.y};

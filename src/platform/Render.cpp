@@ -1,5 +1,7 @@
 #include "platform/Render.h"
 
+#include "platform/LiveList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,7 +63,27 @@ void BoxCollider::Fields(FieldVisitor& v) {
     v.Field("center", center);
 }
 
+void Camera::Awake() {
+    LiveList<Camera>::Join(this);
+}
+
+Camera::~Camera() {
+    LiveList<Camera>::Leave(this);
+}
+
+bool Camera::Drawing() const {
+    const Object* o = object();
+    return enabled && o && Engine::IsLoaded(o->scene()) && o->activeInHierarchy();
+}
+
 Camera* Camera::main() {
+    // Nearly always one main camera: found among the live cameras without a walk. With several,
+    // the walk decides which comes first.
+    Camera* only = nullptr;
+    int count = 0;
+    for (Camera* c : LiveList<Camera>::All())
+        if (c->isMain && c->Drawing()) only = c, ++count;
+    if (count <= 1) return only;
     for (Scene* scene : Engine::Scenes())
         for (size_t i = 0; i < scene->RootCount(); ++i)
             for (Camera* cam : scene->Root(i)->GetComponentsInChildren<Camera>())

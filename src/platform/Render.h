@@ -33,7 +33,11 @@ class Camera : public ComponentOf<Camera> {
     bool clearTarget = true;
 
     void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    ~Camera() override;
 
+    // Whether it may draw now: enabled, on an active object of a loaded scene.
+    bool Drawing() const;
     // The first enabled main camera of the loaded scenes, or none.
     static Camera* main();
     // Size of what it draws into, in pixels.

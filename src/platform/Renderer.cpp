@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/LiveList.h"
 #include "platform/Material.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
@@ -25,16 +26,21 @@ struct Placed {
 };
 
 // The quads a camera sees, back to front (larger z first, hierarchy order among equals), placed in
-// the camera's target pixels (origin bottom-left).
-std::vector<Placed> Collect(const Camera& cam, int width, int height) {
-    std::vector<Placed> out;
+// the camera's target pixels (origin bottom-left). The lists are kept from call to call, and a
+// list already in order (nothing moved in depth) is not sorted again.
+const std::vector<Placed>& Collect(const Camera& cam, int width, int height) {
+    static std::vector<Placed> out;
+    static std::vector<QuadRenderer*> quads;
+    out.clear();
     if (cam.orthographicSize == 0) return out;
     const Vec3 centre = cam.object() ? cam.object()->WorldPosition() : Vec3{};
     const float s = static_cast<float>(height) / (2 * cam.orthographicSize);
     const float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
     for (Scene* scene : Engine::Scenes())
-        for (size_t i = 0; i < scene->RootCount(); ++i)
-            for (QuadRenderer* q : scene->Root(i)->GetComponentsInChildren<QuadRenderer>()) {
+        for (size_t i = 0; i < scene->RootCount(); ++i) {
+            quads.clear();
+            scene->Root(i)->CollectComponentsInChildren(quads);
+            for (QuadRenderer* q : quads) {
                 const Object* o = q->object();
                 if (!q->enabled || !q->material || !q->material->shader) continue;
                 if (o->layer < 0 || o->layer > 31 || !(cam.layerMask & Layers::Mask(o->layer)))
@@ -52,8 +58,10 @@ std::vector<Placed> Collect(const Camera& cam, int width, int height) {
                 p.tz = m.tz;
                 out.push_back({q->material, p, m.tz});
             }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Placed& a, const Placed& b) { return a.z > b.z; });
+        }
+    const auto backToFront = [](const Placed& a, const Placed& b) { return a.z > b.z; };
+    if (!std::is_sorted(out.begin(), out.end(), backToFront))
+        std::stable_sort(out.begin(), out.end(), backToFront);
     return out;
 }
 
@@ -61,10 +69,15 @@ std::vector<Placed> Collect(const Camera& cam, int width, int height) {
 
 void Renderer::RenderOffscreen() {
     std::vector<Camera*> cams;
-    for (Scene* scene : Engine::Scenes())
-        for (size_t i = 0; i < scene->RootCount(); ++i)
-            for (Camera* cam : scene->Root(i)->GetComponentsInChildren<Camera>())
-                if (cam->enabled && cam->target) cams.push_back(cam);
+    for (Camera* c : LiveList<Camera>::All())
+        if (c->target && c->Drawing()) cams.push_back(c);
+    // With more than one, they draw in the order of the scenes' objects.
+    if (cams.size() > 1) cams.clear();
+    if (cams.empty())
+        for (Scene* scene : Engine::Scenes())
+            for (size_t i = 0; i < scene->RootCount(); ++i)
+                for (Camera* cam : scene->Root(i)->GetComponentsInChildren<Camera>())
+                    if (cam->enabled && cam->target) cams.push_back(cam);
     // A failing fragment program spoils one camera's picture, not the frame.
     for (Camera* cam : cams)
         Engine::Guard(cam->object(), "rendering", [cam] { RenderCamera(*cam); });

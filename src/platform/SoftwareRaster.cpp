@@ -1,5 +1,7 @@
 #include "platform/SoftwareRaster.h"
 
+#include "platform/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -256,13 +258,9 @@ void SoftwareRaster::ParallelRows(int rows, const std::function<void(int, int)>&
             if (!failure) failure = std::current_exception();
         }
     };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(n - 1));
-    for (int i = 0; i < n - 1; ++i)
-        workers.emplace_back(guarded, rows * i / n, rows * (i + 1) / n);
+    WorkerPool::Dispatch(n - 1, [&](int i) { guarded(rows * i / n, rows * (i + 1) / n); });
     guarded(rows * (n - 1) / n, rows);
-    for (std::thread& t : workers)
-        t.join();
+    WorkerPool::Wait();
     if (failure) std::rethrow_exception(failure);
 }
 

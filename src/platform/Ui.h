@@ -18,6 +18,8 @@ class Canvas : public ComponentOf<Canvas> {
   public:
     static constexpr const char* kTypeName = "Canvas";
     void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    ~Canvas() override;
 };
 
 // A rectangle node laid out from its parent's rectangle, as a UI transform does: anchors are

@@ -1,5 +1,7 @@
 #include "platform/UiTree.h"
 
+#include "platform/LiveList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -106,6 +108,20 @@ float PixelScale(const Affine& m) {
 }
 
 void WalkCanvases(const std::function<void(Object&, const NodeState&)>& visit) {
+    // Nearly always one canvas: visited without a walk over every object. With several, the walk
+    // keeps their order and leaves out those inside another.
+    Object* only = nullptr;
+    int count = 0;
+    for (Canvas* c : LiveList<Canvas>::All()) {
+        Object* o = c->object();
+        if (c->enabled && o && Engine::IsLoaded(o->scene()) && o->activeInHierarchy())
+            only = o, ++count;
+    }
+    if (count == 0) return;
+    if (count == 1) {
+        VisitTree(*only, NodeState{ScreenFrame(), 1, true}, visit);
+        return;
+    }
     for (Scene* scene : Engine::Scenes())
         for (size_t i = 0; i < scene->RootCount(); ++i)
             FindCanvases(*scene->Root(i), visit);

@@ -52,7 +52,7 @@ const Content* SaveKeeper::Catalogue() const {
 BoardBase* SaveKeeper::LiveBoard() const {
     const Game* game = object()->GetComponent<Game>();
     if (!game || !game->rootScene) return nullptr;
-    // The board before it is deactivated and waits for the end of the frame to go.
+    // A board being replaced is switched off at once and goes at the end of the frame.
     for (Object* child : game->rootScene->Children())
         if (child->activeSelf() && !child->IsDestroyPending())
             if (BoardBase* b = child->GetComponent<BoardBase>()) return b;
@@ -126,7 +126,9 @@ void SaveKeeper::GameOver() {
 }
 
 bool SaveKeeper::CanContinue() {
-    const SaveKeeper* k = instance_.Get();
+    SaveKeeper* k = instance_.Get();
+    // A game left for the menu without closing it is kept as it stands now.
+    if (k) k->SaveNow();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     return catalogue && SaveFile::Load(*catalogue).has_value();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
+#include "platform/WorkerPool.h"
 
 namespace tess {
 
@@ -28,46 +29,20 @@ int TextureScale::ProcessorCount() {
 
 namespace {
 
-// The workers and what they share with the calling thread. Made on first use and kept for the
-// life of the process (never destroyed: its threads wait for work until the process ends).
-struct Pool {
-    std::mutex mutex; // guards finishCount and everything below
-    std::condition_variable wake;
-    std::condition_variable done;
-    std::vector<std::thread> threads;
-    uint64_t generation = 0;
-    int32_t slices = 0, rows = 0; // this call's slice count and rows per worker slice
-    void (*body)(void*) = nullptr;
-};
-
-Pool& ThePool() {
-    static Pool* pool = new Pool;
-    return *pool;
+// Guards finishCount; made on first use and kept for the life of the process.
+std::mutex& FinishMutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
-
-// Worker i computes slice i of every call that has more than i + 1 slices.
-void Work(size_t i, uint64_t seen) {
-    Pool& p = ThePool();
-    std::unique_lock<std::mutex> lock(p.mutex);
-    for (;;) {
-        p.wake.wait(lock, [&] { return p.generation != seen; });
-        seen = p.generation;
-        if (static_cast<int32_t>(i) >= p.slices - 1) continue;
-        TextureScale::ThreadData data(p.rows * static_cast<int32_t>(i),
-                                      p.rows * static_cast<int32_t>(i + 1));
-        void (*body)(void*) = p.body;
-        lock.unlock();
-        body(&data); // ends with FinishSlice, which takes the lock itself
-        lock.lock();
-    }
+std::condition_variable& FinishSignal() {
+    static std::condition_variable* c = new std::condition_variable;
+    return *c;
 }
 
 } // namespace
 
 size_t TextureScale::PoolSize() {
-    Pool& p = ThePool();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    return p.threads.size();
+    return WorkerPool::Size();
 }
 
 void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeight,
@@ -96,10 +71,9 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
     w2 = newWidth;
     const int32_t slices = std::min(ProcessorCount(), newHeight);
     void (*body)(void*) = useBilinear ? &BilinearScale : &PointScale;
-    Pool& p = ThePool();
     lastSlices_.clear();
     {
-        std::lock_guard<std::mutex> lock(p.mutex);
+        std::lock_guard<std::mutex> lock(FinishMutex());
         finishCount = 0;
     }
     if (slices < 2) {
@@ -111,20 +85,14 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
         for (int32_t i = 0; i < slices - 1; ++i)
             lastSlices_.push_back({s * i, s * (i + 1), false});
         lastSlices_.push_back({s * (slices - 1), newHeight, true});
-        {
-            std::lock_guard<std::mutex> lock(p.mutex);
-            while (p.threads.size() < static_cast<size_t>(slices - 1))
-                p.threads.emplace_back(&Work, p.threads.size(), p.generation);
-            p.slices = slices;
-            p.rows = s;
-            p.body = body;
-            ++p.generation;
-        }
-        p.wake.notify_all();
+        WorkerPool::Dispatch(slices - 1, [body, s](int i) {
+            ThreadData data(s * i, s * (i + 1));
+            body(&data);
+        });
         ThreadData last(s * (slices - 1), newHeight);
         body(&last);
-        std::unique_lock<std::mutex> lock(p.mutex);
-        p.done.wait(lock, [&] { return finishCount >= slices; });
+        std::unique_lock<std::mutex> lock(FinishMutex());
+        FinishSignal().wait(lock, [&] { return finishCount >= slices; });
     }
     tex.TakePixels(newWidth, newHeight, result_);
     tex.Apply();
@@ -135,12 +103,11 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
 }
 
 void TextureScale::FinishSlice() {
-    Pool& p = ThePool();
     {
-        std::lock_guard<std::mutex> lock(p.mutex);
+        std::lock_guard<std::mutex> lock(FinishMutex());
         ++finishCount;
     }
-    p.done.notify_one();
+    FinishSignal().notify_one();
 }
 
 namespace {

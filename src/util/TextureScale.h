@@ -1,9 +1,7 @@
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/Color.h"
@@ -18,9 +16,10 @@ class Texture;
 // shares the static state below.
 //
 // Pixels stay 32-bit from source to result: point sampling copies them, bilinear turns the four
-// it blends into colours inside its slice. The workers are a pool that lives on between calls,
-// woken for each call and waited for on a condition, never polled; the result buffer is kept
-// between calls too (up to kKeptPixels), so a call of the same size writes it without clearing.
+// it blends into colours inside its slice. The workers are the process's WorkerPool, woken for
+// each call; the calling thread waits for the finished count on a condition, never polls; the
+// result buffer is kept between calls too (up to kKeptPixels), so a call of the same size writes it
+// without clearing.
 class TextureScale {
   public:
     // One slice of result rows, [start, end).
@@ -44,7 +43,7 @@ class TextureScale {
     static inline int32_t w2 = 0;
     static inline float ratioX = 0;
     static inline float ratioY = 0;
-    static inline int32_t finishCount = 0; // guarded by the pool's mutex
+    static inline int32_t finishCount = 0; // guarded by the scaler's mutex
 
     // Processor count used for slicing; 0 asks the machine (tests set it).
     static inline int processorCountOverride = 0;

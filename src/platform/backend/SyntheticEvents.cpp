@@ -63,6 +63,13 @@ bool SyntheticEvents::WindowSizeChanged(int width, int height) {
     return Push(e);
 }
 
+bool SyntheticEvents::DropFile(const char* path) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path); // the receiver frees it, as it frees the system's
+    return Push(e);
+}
+
 bool SyntheticEvents::Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -15,6 +15,7 @@ class SyntheticEvents {
     // A key going down by SDL's name of it; repeat: the copies a held key sends.
     static bool KeyDown(const char* name, bool repeat = false);
     static bool WindowSizeChanged(int width, int height);
+    static bool DropFile(const char* path);
     static bool Quit();
 };
 

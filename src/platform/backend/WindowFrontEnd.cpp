@@ -92,6 +92,12 @@ void WindowFrontEnd::PointerAt(float x, float y) {
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
     switch (e.type) {
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            Input::DropFile(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        break;
     case SDL_QUIT:
         quit = true;
         break;

@@ -6,6 +6,7 @@
 #include "flow/Game.h"
 #include "flow/GameType.h"
 #include "platform/AdSdk.h"
+#include "platform/Engine.h"
 #include "save/Settings.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
@@ -18,6 +19,7 @@ void Win_GameMenu::Awake() {
     if (labelSizeX) labelSizeX->text = std::to_string(Game::piecesX);
     EventDispatcher::Add(EventName::GameSelectImage, this,
                          [this](const Args& a) { GameSelectImage(a); });
+    EventDispatcher::Add(EventName::PictureAdded, this, [this](const Args& a) { PictureAdded(a); });
 }
 
 void Win_GameMenu::Start() {
@@ -35,10 +37,33 @@ void Win_GameMenu::SetData(const Args& args) {
     // The count the player last used for this kind, from an earlier game or an earlier run.
     const auto& remembered = Settings::Current().pieces;
     if (auto it = remembered.find(kind->ID); it != remembered.end()) SetSize(it->second);
+    std::vector<Texture*> own;
     for (Texture* picture : kind->images) {
+        if (GameType::IsOwnPicture(picture)) {
+            own.push_back(picture);
+            continue;
+        }
         UIImageItem* item = Lib::AddObject<UIImageItem>(prefImage.Get(), rootImages.Get());
         if (item) item->SetData(picture);
     }
+    if (!own.empty())
+        if (ImagePages* pages = Pages()) pages->SetData(own, 0);
+}
+
+ImagePages* Win_GameMenu::Pages() {
+    Object* panel = rootImages ? rootImages->parent() : nullptr;
+    if (!panel) return nullptr;
+    if (auto* pages = panel->GetComponentInChildren<ImagePages>(true)) return pages;
+    Object* tmpl = Engine::LoadTemplate("Store/MyPictures");
+    ImagePages* pages =
+        tmpl ? Lib::AddObject<ImagePages>(tmpl->GetComponent<ImagePages>(), panel) : nullptr;
+    if (pages) pages->builtIn = rootImages.Get();
+    return pages;
+}
+
+void Win_GameMenu::PictureAdded(const Args& args) {
+    Texture* picture = ArgAs<Texture*>(args, 0);
+    if (ImagePages* pages = Pages()) pages->Add(picture);
 }
 
 void Win_GameMenu::SetSize(int32_t count) {

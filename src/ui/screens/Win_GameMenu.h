@@ -3,6 +3,7 @@
 #include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Ui.h"
+#include "ui/screens/ImagePages.h"
 #include "ui/screens/UIImageItem.h"
 
 namespace tess {
@@ -29,12 +30,16 @@ class Win_GameMenu : public ComponentOf<Win_GameMenu> {
     void BackMainMenu();
     // args: [picture].
     void GameSelectImage(const Args& args);
+    // args: [picture]: one of the player's own, just added; shown in the "My pictures" pages.
+    void PictureAdded(const Args& args);
 
     bool OnMessage(std::string_view op, const Args* args) override;
     void Fields(FieldVisitor& v) override;
 
   private:
     void SetSize(int32_t count);
+    // The "My pictures" pages of the picture panel, made on first need.
+    ImagePages* Pages();
 };
 
 } // namespace tess

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tess {
+class Texture;
+}
+
+namespace tess::content {
+
+// The player's own pictures: the files in Assets::DataDir() + "/pictures" (PNG or JPEG), and
+// files dropped onto the window, which are copied there. Each is named GameType::kOwnPrefix and
+// its file's cleaned name (no folder, no "..", no control characters), stable from run to run;
+// a name is only ever looked up in this list, never turned back into a path.
+class OwnPictures {
+  public:
+    // Shorter side at least this, longer side at most kMaxAspect times it: a picture that could
+    // not be cut into 18 x 18 pieces a player can see is refused.
+    static constexpr int kMinSide = 32;
+    static constexpr int kMaxAspect = 3;
+
+    // The folder; empty when there is no data folder.
+    static std::string Folder();
+    // The pictures of the current folder, sorted by file name, read once per folder (headers
+    // only; each decodes when first needed). Kept for the whole run.
+    static const std::vector<Texture*>& All();
+    // The own picture of that name, or nullptr.
+    static Texture* Find(const std::string& name);
+
+    // Adds a dropped file: checks and decodes it, copies it into the folder under a fresh name,
+    // and puts it at the end of All(). One log line either way; `message` is the short text for
+    // the screen. nullptr when it was refused.
+    static Texture* Add(const std::string& path, std::string& message);
+
+    // A file's name as an own picture's name part: no separators, dots, colons or control
+    // characters, not empty, at most 80 bytes (whole UTF-8 letters).
+    static std::string CleanStem(const std::string& stem);
+};
+
+} // namespace tess::content
