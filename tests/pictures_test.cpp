@@ -223,13 +223,13 @@ TEST_F(PicturesTest, PicturesAreDecodedWhenFirstNeededOrOnAWorker) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
-TEST_F(PicturesTest, APictureThatFailsLateIsClearWithItsOneLine) {
+TEST_F(PicturesTest, APictureThatFailsLateIsGreyWithItsOneLine) {
     for (bool prefetch : {false, true}) {
         Log::Clear();
         std::unique_ptr<Texture> later(content::LoadFittedLater(Data("damaged.png"), "damaged"));
         ASSERT_NE(later, nullptr);
         if (prefetch) later->Prefetch();
-        EXPECT_EQ(later->GetPixel(3, 3), 0u);
+        EXPECT_EQ(later->GetPixel(3, 3), Texture::kMissingPixel);
         ASSERT_EQ(Log::Lines().size(), 1u);
         EXPECT_NE(Log::Lines()[0].find("cannot be decoded"), std::string::npos);
     }

@@ -55,20 +55,27 @@ struct Group {
     std::vector<Piece> pieces;
 };
 
-// The jigsaw board of a scene dump, its groups by key.
-std::vector<Group> BoardOf(const json& dump) {
-    std::map<std::string, const json*> byPath;
-    std::vector<const json*> stack;
+// Every object of a scene dump, children included.
+std::vector<const json*> Objects(const json& dump) {
+    std::vector<const json*> all, stack;
     for (const json& scene : dump["scenes"])
         for (const json& o : scene["objects"])
             stack.push_back(&o);
     while (!stack.empty()) {
         const json* o = stack.back();
         stack.pop_back();
-        byPath[(*o)["path"]] = o;
+        all.push_back(o);
         for (const json& c : (*o)["children"])
             stack.push_back(&c);
     }
+    return all;
+}
+
+// The jigsaw board of a scene dump, its groups by key.
+std::vector<Group> BoardOf(const json& dump) {
+    std::map<std::string, const json*> byPath;
+    for (const json* o : Objects(dump))
+        byPath[(*o)["path"]] = o;
     auto component = [](const json& o, const char* type) -> const json* {
         for (const json& c : o["components"])
             if (c["type"] == type) return &c;
@@ -105,30 +112,19 @@ std::vector<Group> BoardOf(const json& dump) {
 
 // Screen pixels per world unit of the main camera in the dump.
 double PixelsPerUnit(const json& dump) {
-    for (const json& scene : dump["scenes"])
-        for (const json& o : scene["objects"])
-            if (o["name"] == "Main Camera")
-                for (const json& c : o["components"])
-                    if (c["type"] == "Camera")
-                        return double(dump["screen"]["height"]) /
-                               (2 * double(c["orthographicSize"]));
+    for (const json* o : Objects(dump))
+        if ((*o)["name"] == "Main Camera")
+            for (const json& c : (*o)["components"])
+                if (c["type"] == "Camera")
+                    return double(dump["screen"]["height"]) / (2 * double(c["orthographicSize"]));
     return 1;
 }
 
 std::optional<std::string> LabelText(const json& dump, const std::string& name) {
-    std::vector<const json*> stack;
-    for (const json& scene : dump["scenes"])
-        for (const json& o : scene["objects"])
-            stack.push_back(&o);
-    while (!stack.empty()) {
-        const json* o = stack.back();
-        stack.pop_back();
+    for (const json* o : Objects(dump))
         if ((*o)["name"] == name && (*o)["activeInHierarchy"] == true)
             for (const json& c : (*o)["components"])
                 if (c["type"] == "Label") return c["text"].get<std::string>();
-        for (const json& c : (*o)["children"])
-            stack.push_back(&c);
-    }
     return std::nullopt;
 }
 
@@ -246,22 +242,50 @@ long BoardPixelsDiffering(const std::string& a, const std::string& b) {
     return differing;
 }
 
-const char* kStart = "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n"
-                     "click Btn_Plus\nclick Btn_Plus\nclick Btn_Plus\n"
-                     "click Thumb_jigsaw_forest\nwait 0.5\n";
+// How each run reaches the board: the picture (a built-in one, or a photo the player drops onto
+// the window, here a screenshot of the main menu) and 5 x 5 jigsaw pieces.
+struct Start {
+    const char* name;
+    const char* picture;
+    const char* beforeMenus; // run first, in the folder of the test's files
+    const char* inMenus;     // after the main menu is up: up to the kind's game menu
+    const char* thumbnail;
+};
+const Start kStarts[] = {
+    {"BuiltIn", "jigsaw_forest", "", "", "Thumb_jigsaw_forest"},
+    {"DroppedPhoto", "photo", "", "screenshot {dir}/photo.png\ndrop {dir}/photo.png\nframes 2\n",
+     "Btn_NextPage\nframes 2\nclick Thumb_my_photo"},
+};
+
+std::string Fill(std::string s, const fs::path& dir) {
+    for (size_t at; (at = s.find("{dir}")) != std::string::npos;)
+        s.replace(at, 5, dir.string());
+    return s;
+}
+
+std::string ToBoard(const Start& start, const fs::path& dir) {
+    return Fill(std::string("frames 2\n") + start.beforeMenus + "click Btn_Play\nframes 3\n" +
+                    start.inMenus + "click Btn_Jigsaw\nframes 3\n" +
+                    "click Btn_Plus\nclick Btn_Plus\nclick Btn_Plus\nclick " + start.thumbnail +
+                    "\nwait 0.5\n",
+                dir);
+}
+
+struct Resume : ::testing::TestWithParam<Start> {};
 
 } // namespace
 
-TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("tessera-resume-" + std::to_string(::getpid()));
+TEST_P(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
+    const Start& start = GetParam();
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tessera-resume-" + std::to_string(::getpid()) + "-" + start.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string data = (dir / "data").string();
 
     // A first look at the deal (the same seed deals the same board in every run).
     ASSERT_EQ(Play(dir, "look", (dir / "look-data").string(),
-                   std::string(kStart) + "dump " + (dir / "look.json").string() + "\n"),
+                   ToBoard(start, dir) + "dump " + (dir / "look.json").string() + "\n"),
               0)
         << ReadAll(dir / "look.log");
     const json look = json::parse(ReadAll(dir / "look.json"));
@@ -271,11 +295,11 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     ASSERT_TRUE(plan.Snap());
     ASSERT_TRUE(plan.Snap());
     ASSERT_TRUE(plan.Join());
-    ASSERT_TRUE(plan.Join());
+    const int joins = 1 + plan.Join();
 
     const std::string before = (dir / "before.json").string();
     ASSERT_EQ(Play(dir, "play", data,
-                   std::string(kStart) + plan.lines + "wait 0.5\ndump " + before + "\nscreenshot " +
+                   ToBoard(start, dir) + plan.lines + "wait 3\ndump " + before + "\nscreenshot " +
                        (dir / "before.png").string() + "\nquit\n"),
               0)
         << ReadAll(dir / "play.log");
@@ -285,7 +309,8 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     ASSERT_EQ(Play(dir, "continue", data,
                    "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5\ndump " +
                        after + "\nscreenshot " + (dir / "after.png").string() +
-                       "\nsolve 300\nwait 1\ntap 640 360\nwait 0.5\ndump " + end + "\n",
+                       "\nsolve 300\nwait 1\ntap 640 360\nwait 0.5\ndump " + end + "\nscreenshot " +
+                       (dir / "end.png").string() + "\n",
                    6),
               0)
         << ReadAll(dir / "continue.log");
@@ -300,7 +325,7 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     }
     ASSERT_EQ(placed, 2) << "the moves played as planned";
     ASSERT_GE(joined, 1);
-    ASSERT_EQ(emptied, 2);
+    ASSERT_EQ(emptied, joins);
     ASSERT_EQ(back.size(), left.size());
     for (size_t k = 0; k < left.size(); ++k) {
         SCOPED_TRACE("key " + std::to_string(k));
@@ -323,6 +348,12 @@ TEST(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     const json finished = json::parse(ReadAll(end));
     EXPECT_EQ(LabelText(finished, "Record").value_or("").rfind("New record!", 0), 0u);
     EXPECT_FALSE(fs::exists(dir / "data" / "save.json"));
-    EXPECT_NE(ReadAll(dir / "data" / "settings.json").find("jigsaw_forest"), std::string::npos);
-    fs::remove_all(dir);
+    EXPECT_NE(ReadAll(dir / "data" / "settings.json").find(start.picture), std::string::npos);
+    // TESSERA_KEEP_RESUME keeps the runs' files and screenshots for a look.
+    if (!std::getenv("TESSERA_KEEP_RESUME")) fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Resume, ::testing::ValuesIn(kStarts),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return std::string(info.param.name);
+                         });

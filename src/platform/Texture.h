@@ -25,11 +25,12 @@ class Texture {
     // when one fits: to fill and give to the constructor above.
     static std::vector<uint32_t> Buffer(size_t count);
     // A texture whose size is known now and whose pixels are made on first use: by `make`, which
-    // gives a texture of that size (or nullptr after logging why; the pixels then stay clear).
+    // gives a texture of that size (or nullptr after logging why; the pixels are then plain grey).
     // Prefetch starts `make` on a worker thread, so the first use waits only for what is left.
     // Pictures are made this way, so that start-up decodes only what it shows.
     using Maker = std::function<Texture*()>;
     static Texture* CreateLater(int width, int height, std::string name, Maker make);
+    static constexpr uint32_t kMissingPixel = 0xff808080u; // what a texture that failed shows
     void Prefetch();
     // True once the pixels are there (always, for a texture not made later).
     bool Ready() const { return !later_.load(std::memory_order_acquire); }

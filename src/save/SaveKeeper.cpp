@@ -52,7 +52,7 @@ const Content* SaveKeeper::Catalogue() const {
 BoardBase* SaveKeeper::LiveBoard() const {
     const Game* game = object()->GetComponent<Game>();
     if (!game || !game->rootScene) return nullptr;
-    // The board before it is deactivated and waits for the end of the frame to go.
+    // A board being replaced is switched off at once and goes at the end of the frame.
     for (Object* child : game->rootScene->Children())
         if (child->activeSelf() && !child->IsDestroyPending())
             if (BoardBase* b = child->GetComponent<BoardBase>()) return b;
