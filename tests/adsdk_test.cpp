@@ -111,6 +111,40 @@ TEST_F(AdSdkTest, BannersAreCountedAndTheLatestVisibleOneIsDrawnAtTheBottom) {
     EXPECT_TRUE(out.empty());
 }
 
+// A window resized (or a phone turned) after its banner was requested: an adaptive banner takes
+// the height served at the new width, so a tiny window is not left mostly under a wide screen's
+// banner; a banner of a fixed size keeps its own.
+TEST_F(AdSdkTest, AdaptiveBannerFollowsTheScreenWidthAfterAResize) {
+    Screen::width = 1280;
+    Screen::height = 720;
+    ads::BannerView adaptive("unit", ads::AdSize::AnchoredAdaptiveLandscape(Screen::width),
+                             ads::AdPosition::Bottom);
+    adaptive.LoadAd({});
+    struct Case {
+        int width, height, strip;
+    } cases[] = {{200, 150, 32}, {800, 600, 56}, {1080, 1920, 76}, {2400, 1080, 90}};
+    for (const Case& c : cases) {
+        Screen::width = c.width;
+        Screen::height = c.height;
+        DrawList out;
+        ads::Draw(out);
+        ASSERT_FALSE(out.empty()) << c.width;
+        EXPECT_EQ(out[0].pos[0], (Vec2{0, float(c.height)})) << c.width;
+        EXPECT_EQ(out[0].pos[2], (Vec2{float(c.width), float(c.height - c.strip)})) << c.width;
+        EXPECT_EQ(ads::BottomStripHeight(), c.strip) << c.width;
+    }
+    adaptive.Destroy();
+
+    ads::BannerView fixed("unit", ads::AdSize{800, 40}, ads::AdPosition::Bottom);
+    fixed.LoadAd({});
+    Screen::width = 200;
+    Screen::height = 150;
+    DrawList out;
+    ads::Draw(out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].pos[2], (Vec2{200, 110}));
+}
+
 TEST_F(AdSdkTest, InterstitialLoadsAfterASecondAndItsCardSwallowsOneTap) {
     Object* canvas = Object::Create("Canvas");
     canvas->AddComponent<Canvas>();

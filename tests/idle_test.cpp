@@ -14,6 +14,7 @@
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
@@ -63,6 +64,7 @@ TEST_F(IdleTest, AWindowShowsAFrameOnlyWhenSomethingChanged) {
         {"the texture's pixels changed", [&] { tex.Apply(); }, false},
         {"still again", [] {}, true},
         {"one item more", [&] { list.push_back(Square(20, 20, nullptr)); }, false},
+        {"the background colour changed", [&] { Renderer::clearColor.r += 0.1f; }, false},
         {"a tint changed",
          [&] {
              list[1].color = {1, 0, 0, 1};
@@ -79,12 +81,14 @@ TEST_F(IdleTest, AWindowShowsAFrameOnlyWhenSomethingChanged) {
          false},
         {"still after all that", [] {}, true},
     };
+    const Color savedClear = Renderer::clearColor;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
         fe->Present(list);
         EXPECT_EQ(fe->ShowedNothingNew(), s.nothingNew);
     }
+    Renderer::clearColor = savedClear;
 }
 
 // The title screen, left alone, goes idle; a click on its play button during the idle sleep is

@@ -55,20 +55,27 @@ struct Group {
     std::vector<Piece> pieces;
 };
 
-// The jigsaw board of a scene dump, its groups by key.
-std::vector<Group> BoardOf(const json& dump) {
-    std::map<std::string, const json*> byPath;
-    std::vector<const json*> stack;
+// Every object of a scene dump, children included.
+std::vector<const json*> Objects(const json& dump) {
+    std::vector<const json*> all, stack;
     for (const json& scene : dump["scenes"])
         for (const json& o : scene["objects"])
             stack.push_back(&o);
     while (!stack.empty()) {
         const json* o = stack.back();
         stack.pop_back();
-        byPath[(*o)["path"]] = o;
+        all.push_back(o);
         for (const json& c : (*o)["children"])
             stack.push_back(&c);
     }
+    return all;
+}
+
+// The jigsaw board of a scene dump, its groups by key.
+std::vector<Group> BoardOf(const json& dump) {
+    std::map<std::string, const json*> byPath;
+    for (const json* o : Objects(dump))
+        byPath[(*o)["path"]] = o;
     auto component = [](const json& o, const char* type) -> const json* {
         for (const json& c : o["components"])
             if (c["type"] == type) return &c;
@@ -105,30 +112,19 @@ std::vector<Group> BoardOf(const json& dump) {
 
 // Screen pixels per world unit of the main camera in the dump.
 double PixelsPerUnit(const json& dump) {
-    for (const json& scene : dump["scenes"])
-        for (const json& o : scene["objects"])
-            if (o["name"] == "Main Camera")
-                for (const json& c : o["components"])
-                    if (c["type"] == "Camera")
-                        return double(dump["screen"]["height"]) /
-                               (2 * double(c["orthographicSize"]));
+    for (const json* o : Objects(dump))
+        if ((*o)["name"] == "Main Camera")
+            for (const json& c : (*o)["components"])
+                if (c["type"] == "Camera")
+                    return double(dump["screen"]["height"]) / (2 * double(c["orthographicSize"]));
     return 1;
 }
 
 std::optional<std::string> LabelText(const json& dump, const std::string& name) {
-    std::vector<const json*> stack;
-    for (const json& scene : dump["scenes"])
-        for (const json& o : scene["objects"])
-            stack.push_back(&o);
-    while (!stack.empty()) {
-        const json* o = stack.back();
-        stack.pop_back();
+    for (const json* o : Objects(dump))
         if ((*o)["name"] == name && (*o)["activeInHierarchy"] == true)
             for (const json& c : (*o)["components"])
                 if (c["type"] == "Label") return c["text"].get<std::string>();
-        for (const json& c : (*o)["children"])
-            stack.push_back(&c);
-    }
     return std::nullopt;
 }
 

@@ -197,6 +197,19 @@ TEST(SettingsFile, KeepsCountsSoundAndRecordsAndRefusesDamage) {
     }
 }
 
+TEST(SettingsFile, APictureNameThatIsNotUtf8IsWrittenAnyway) {
+    // Own pictures are named after files on the disk, whose names are bytes.
+    Settings s;
+    s.Submit("photo \xff\xfe", 5, 30, 9);
+    std::string error;
+    const std::optional<Settings> back = Settings::Parse(s.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->records.size(), 1u);
+    SavedGame g = Halfway();
+    g.picture = "photo \xff";
+    EXPECT_TRUE(SavedGame::Parse(g.ToJson(), error)) << error;
+}
+
 TEST(Records, TheGameOverLineSaysWhatIsNew) {
     const Settings::Record best{65.5, 12};
     EXPECT_EQ(Settings::Describe({best, true, true}), "New record!");

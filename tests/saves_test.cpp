@@ -9,25 +9,20 @@
 #include <string>
 
 #include "boards/BoardBase.h"
-#include "content/Registry.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
 #include "flow/PlayStats.h"
+#include "game_host.h"
 #include "pieces/JointMasks.h"
-#include "platform/AdSdk.h"
 #include "platform/AppNotice.h"
-#include "platform/Assets.h"
 #include "platform/Engine.h"
-#include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Renderer.h"
-#include "platform/Screen.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
-#include "platform/Ui.h"
 #include "save/SaveFile.h"
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
@@ -82,19 +77,9 @@ struct SavesTest : ::testing::Test {
     MemoryStorage* storage = nullptr;
 
     void SetUp() override {
-        Engine::Reset();
         EventDispatcher::ResetForTests();
-        Input::Reset();
         Log::Clear();
-        Screen::width = 1280;
-        Screen::height = 720;
-        Screen::dpi = 160;
-        Assets::SetDir(TESSERA_SOURCE_ASSETS);
-        std::string error;
-        ASSERT_TRUE(InstallBackendServices(error)) << error;
-        UI::Install();
-        ads::Install();
-        content::RegisterAll();
+        tess::testing::GameHost::StartGame(11);
         auto memory = std::make_unique<MemoryStorage>();
         storage = memory.get();
         Storage::Install(std::move(memory));

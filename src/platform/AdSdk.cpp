@@ -76,7 +76,7 @@ AdSize AdSize::AnchoredAdaptiveLandscape(int width) {
     // smallest (32) and the largest (90) banner height it serves.
     if (width <= 0) return {0, 0};
     int height = static_cast<int>(std::lround(width * 0.07));
-    return {width, std::clamp(height, 32, 90)};
+    return {width, std::clamp(height, 32, 90), true};
 }
 
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
@@ -101,6 +101,10 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
 
 BannerView::~BannerView() {
     Destroy();
+}
+
+AdSize BannerView::size() const {
+    return size_.adaptive ? AdSize::AnchoredAdaptiveLandscape(Screen::width) : size_;
 }
 
 void BannerView::LoadAd(const AdRequest&) {
@@ -182,7 +186,7 @@ int BottomStripHeight() {
     for (const BannerView* b : S().banners)
         if (b->position_ == AdPosition::Bottom)
             h = std::max(
-                {h, b->size_.height, AdSize::AnchoredAdaptiveLandscape(Screen::width).height});
+                {h, b->size().height, AdSize::AnchoredAdaptiveLandscape(Screen::width).height});
     return std::clamp(h, 0, std::max(Screen::height, 0));
 }
 
@@ -193,8 +197,9 @@ void Draw(std::vector<DrawItem>& out) {
     for (const BannerView* b : S().banners)
         if (b->IsVisible() && b->IsLoaded() && (!shown || b->loadOrder_ > shown->loadOrder_))
             shown = b;
-    if (shown && shown->size_.height > 0) {
-        float bh = std::min(static_cast<float>(shown->size_.height), h);
+    const int shownHeight = shown ? shown->size().height : 0;
+    if (shownHeight > 0) {
+        float bh = std::min(static_cast<float>(shownHeight), h);
         Rect strip{0, shown->position_ == AdPosition::Top ? 0 : h - bh, w, bh};
         Panel(out, strip, kBorder, kFill);
         int px = std::clamp(static_cast<int>(std::lround(bh * 0.4f)), 10, 22);

@@ -26,6 +26,9 @@ struct AdRequest {}; // the default request: no targeting, no extras
 
 struct AdSize {
     int width = 0, height = 0; // pixels
+    // Made by AnchoredAdaptiveLandscape: such a banner spans the screen's width, so its height
+    // follows that width when the window is resized or the device turned.
+    bool adaptive = false;
     // The anchored adaptive banner size for landscape at the given width.
     static AdSize AnchoredAdaptiveLandscape(int width);
 };
@@ -50,7 +53,8 @@ class BannerView {
     void Destroy();
     bool IsVisible() const { return visible_ && !destroyed_; }
     bool IsLoaded() const { return loaded_; }
-    AdSize size() const { return size_; }
+    // Its size now: an adaptive banner's as requested at the screen's present width.
+    AdSize size() const;
 
   private:
     std::string unit_;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/Log.h"
@@ -75,9 +77,9 @@ std::vector<uint32_t> Cleared(size_t count) {
 // Prefetches still running; the program waits for them before its statics go away.
 struct Prefetches {
     std::mutex mutex;
-    std::vector<std::shared_future<void>> running;
+    std::vector<std::shared_future<Texture*>> running;
     void WaitAll() {
-        std::vector<std::shared_future<void>> all;
+        std::vector<std::shared_future<Texture*>> all;
         {
             std::lock_guard<std::mutex> lock(mutex);
             all.swap(running);
@@ -108,31 +110,42 @@ Texture* Texture::CreateLater(int width, int height, std::string name, Maker mak
 }
 
 void Texture::Prefetch() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return; // no worker threads in this build: the pixels are made at their first use
+#endif
     Later* later = later_.load(std::memory_order_acquire);
     if (!later) return;
-    std::lock_guard<std::mutex> lock(later->mutex);
-    if (later->job.valid() || !later->make) return;
-    // The worker takes up what it made itself, so a finished prefetch holds no second texture.
-    std::packaged_task<Texture*()> task([this, later, make = std::move(later->make)]() -> Texture* {
-        Log::HoldBack(true);
-        Texture* made = make();
-        {
-            std::lock_guard<std::mutex> hold(later->mutex);
-            TakeUp(made);
-        }
-        Log::HoldBack(false);
-        return nullptr;
-    });
-    later->job = task.get_future().share();
-    std::shared_future<Texture*> job = later->job;
-    Prefetches& p = ThePrefetches();
-    std::lock_guard<std::mutex> hold(p.mutex);
-    // Finished prefetches leave the list as new ones come.
-    std::erase_if(p.running, [](const std::shared_future<void>& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    p.running.push_back(std::async(std::launch::async, std::move(task)).share());
-    (void)job;
+    std::shared_ptr<std::packaged_task<Texture*()>> task;
+    {
+        std::lock_guard<std::mutex> lock(later->mutex);
+        if (later->job.valid() || !later->make) return;
+        // The worker takes up what it made itself, so a finished prefetch holds no second
+        // texture.
+        task = std::make_shared<std::packaged_task<Texture*()>>(
+            [this, later, make = std::move(later->make)]() -> Texture* {
+                Log::HoldBack(true);
+                Texture* made = make();
+                {
+                    std::lock_guard<std::mutex> hold(later->mutex);
+                    TakeUp(made);
+                }
+                Log::HoldBack(false);
+                return nullptr;
+            });
+        later->job = task->get_future().share();
+        Prefetches& p = ThePrefetches();
+        std::lock_guard<std::mutex> hold(p.mutex);
+        // Finished prefetches leave the list as new ones come.
+        std::erase_if(p.running, [](const std::shared_future<Texture*>& f) {
+            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        p.running.push_back(later->job);
+    }
+    try {
+        std::thread([task] { (*task)(); }).detach();
+    } catch (const std::system_error&) {
+        (*task)(); // no thread to be had: made now instead
+    }
 }
 
 void Texture::FinishPrefetches() {

@@ -116,7 +116,8 @@ std::string SavedGame::ToJson() const {
                       {"picture", picture}, {"piecesX", piecesX},  {"piecesY", piecesY},
                       {"cuts", cutList},    {"groups", groupList}, {"nextGroup", nextGroup},
                       {"seconds", seconds}, {"moves", moves}};
-    return out.dump();
+    // A picture named from the disk may not be UTF-8; its bad bytes are written as U+FFFD.
+    return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string& error) {

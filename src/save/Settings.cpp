@@ -92,7 +92,8 @@ std::string Settings::ToJson() const {
                       {"pieces", kinds},
                       {"muted", muted},
                       {"records", best}};
-    return out.dump(1);
+    // A picture named from the disk may not be UTF-8; its bad bytes are written as U+FFFD.
+    return out.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
 std::optional<Settings> Settings::Parse(const std::string& bytes, std::string& error) {

@@ -183,7 +183,7 @@ bool SameItem(const DrawItem& a, const DrawItem& b) {
 } // namespace
 
 void WindowFrontEnd::Present(const DrawList& list) {
-    bool same = !redraw_ && list.size() == shown_.size();
+    bool same = !redraw_ && list.size() == shown_.size() && Renderer::clearColor == shownClear_;
     for (size_t i = 0; same && i < list.size(); ++i)
         same = SameItem(list[i], shown_[i]) &&
                (!list[i].texture || list[i].texture->Version() == shownVersions_[i]);
@@ -195,6 +195,7 @@ void WindowFrontEnd::Present(const DrawList& list) {
     shownVersions_.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i)
         shownVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+    shownClear_ = Renderer::clearColor;
     redraw_ = false;
 }
 

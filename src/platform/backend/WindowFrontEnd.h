@@ -49,6 +49,7 @@ class WindowFrontEnd : public FrontEnd {
     // What the window shows, to skip frames that would show the same again.
     DrawList shown_;
     std::vector<uint64_t> shownVersions_;
+    Color shownClear_;
     bool redraw_ = true; // the window system lost the picture, or nothing was shown yet
     bool nothingNew_ = false;
     bool quitSeen_ = false; // a quit taken while waiting, reported by the next PumpEvents
