@@ -83,21 +83,29 @@ class Run:
         self.check(r.returncode == 0, "%s: the browser draws what the native game draws (%s)"
                    % (what, (r.stdout + r.stderr).strip()))
 
+    # The native benchmarks of the same two moments: a fresh headless process to its first drawn
+    # main-menu frame, and one frame (update and draw) of a drag on an 18 x 18 jigsaw.
+    NATIVE = {"BM_StartupFreshProcess/0/": "native first main-menu frame (fresh process)",
+              "BM_PlayFrame/18": "native frame of a drag, 18 x 18"}
+
     def native_figures(self):
         bench = os.path.join(self.args.native, "tessera_bench")
         if not os.path.exists(bench):
+            print("native figures: no %s (built without benchmarks)" % bench)
             return
-        r = subprocess.run([bench, "--benchmark_filter=BM_StartupToFirstMainMenuFrame|BM_PlayFrame18/1/1",
-                            "--benchmark_min_time=0.05", "--benchmark_format=json"],
-                           capture_output=True, text=True, timeout=600)
-        if r.returncode != 0:
-            return
-        for b in json.loads(r.stdout).get("benchmarks", []):
-            unit = {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b.get("time_unit", "ns")]
-            if b["name"].startswith("BM_StartupToFirstMainMenuFrame"):
-                self.figures["native first main-menu frame"] = b["real_time"] * unit
-            elif b["name"].startswith("BM_PlayFrame18/1/1"):
-                self.figures["native frame of a drag, 18 x 18"] = b["real_time"] * unit
+        r = subprocess.run([bench, "--benchmark_filter=" + "|".join(self.NATIVE),
+                            "--benchmark_format=json"], capture_output=True, text=True, timeout=600)
+        try:
+            found = json.loads(r.stdout).get("benchmarks", [])
+        except ValueError:
+            found = []
+        for b in found:
+            unit = {"s": 1000.0, "ms": 1.0, "us": 1e-3, "ns": 1e-6}[b.get("time_unit", "ns")]
+            for prefix, name in self.NATIVE.items():
+                if b["name"].startswith(prefix) and "real_time" in b:
+                    self.figures[name] = b["real_time"] * unit
+        if not found:
+            print("native figures: the benchmarks gave none (%s)" % (r.stderr.strip()[-200:] or r.returncode))
 
     # --- helpers on the page -------------------------------------------------------------------
 

@@ -149,7 +149,7 @@ class Page:
         self.eval("window.__tesseraLeaving = true")
         self.mark = len(self.b.events)
 
-    def eval(self, expression, timeout=120):
+    def eval(self, expression, timeout=30):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": True}, timeout)
         if "exceptionDetails" in result:
