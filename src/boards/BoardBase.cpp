@@ -259,6 +259,8 @@ bool BoardBase::SetGroupStates(const std::vector<GroupState>& states, std::strin
         g->UpdateIndex();
         g->UpdateCellPos();
     }
+    // Saved on another screen shape, perhaps: the next frame keeps the pieces in today's view.
+    view_ = Rect{};
     Restored();
     return true;
 }
