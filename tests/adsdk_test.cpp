@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/AdSdk.h"
 #include "platform/Engine.h"
+#include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
@@ -195,6 +199,44 @@ TEST_F(AdSdkTest, InterstitialLoadsAfterASecondAndItsCardSwallowsOneTap) {
     Frame();
     EXPECT_FALSE(ads::InterstitialShowing());
     EXPECT_EQ(counter->taps, 1);
+}
+
+// The card's caption is drawn with the real font and must stay inside the card: on a narrow
+// portrait phone the card is narrower than the caption at its usual size.
+TEST_F(AdSdkTest, CardCaptionStaysInsideTheCardOnEveryScreenShape) {
+    std::string error;
+    ASSERT_TRUE(InstallBackendServices(error)) << error;
+    struct Case {
+        int width, height;
+    } cases[] = {{1280, 720}, {720, 1280}, {600, 1900}, {1080, 1920}, {320, 240}, {2400, 1080}};
+    for (const Case& c : cases) {
+        Screen::width = c.width;
+        Screen::height = c.height;
+        ads::InterstitialAd ad("unit");
+        ad.LoadAd({});
+        Frame(1.5f);
+        ad.Show();
+        ASSERT_TRUE(ads::InterstitialShowing());
+        DrawList out;
+        ads::Draw(out);
+        // The screen's shade, the card's border and fill, then its caption.
+        ASSERT_EQ(out.size(), 4u) << c.width;
+        auto bounds = [](const DrawItem& item) {
+            float x0 = item.pos[0].x, x1 = x0, y0 = item.pos[0].y, y1 = y0;
+            for (const Vec2& p : item.pos) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            return std::array<float, 4>{x0, y0, x1, y1};
+        };
+        auto card = bounds(out[1]), caption = bounds(out[3]);
+        EXPECT_GT(caption[2] - caption[0], 0) << c.width;
+        EXPECT_GE(caption[0], card[0]) << c.width << "x" << c.height;
+        EXPECT_LE(caption[2], card[2]) << c.width << "x" << c.height;
+        EXPECT_GE(caption[1], card[1]) << c.width << "x" << c.height;
+        EXPECT_LE(caption[3], card[3]) << c.width << "x" << c.height;
+        Tap(1, 1);
+    }
 }
 
 TEST_F(AdSdkTest, BannerDrawsOverTheCanvasOnceHoweverOftenInstalled) {

@@ -1,6 +1,6 @@
 // The random input storm: a game of a random kind and size takes random taps, drags, presses
-// without releases, resizes, loads of any template and short solves; then, with the windows the
-// storm opened taken away, the board must still be played to its end. Nothing may fail on the
+// without releases, resizes, keys, loads of any template and short solves; then, with the windows
+// the storm opened taken away, the board must still be played to its end. Nothing may fail on the
 // way. TESSERA_STORM_SEEDS sets the number of seeds (default 3), TESSERA_STORM_FIRST the first
 // seed (default 1001), TESSERA_STORM_STEPS the storm's length per seed (default 60).
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ std::string StormLine(std::mt19937& rng) {
     auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
     auto x = [&] { return std::to_string(pick(Screen::width)); };
     auto y = [&] { return std::to_string(pick(Screen::height)); };
-    switch (pick(12)) {
+    switch (pick(13)) {
     case 0:
     case 1:
         return "tap " + x() + " " + y();
@@ -59,6 +59,11 @@ std::string StormLine(std::mt19937& rng) {
         return std::string("load ") + kTemplates[pick(int(std::size(kTemplates)))];
     case 10:
         return "solve " + std::to_string(1 + pick(3));
+    case 11: {
+        // The pause window opens and closes on these, in the middle of a drag too.
+        const char* keys[] = {"Escape", "AC Back", "F3"};
+        return std::string("key ") + keys[pick(3)];
+    }
     default:
         return "frames " + std::to_string(1 + pick(20));
     }

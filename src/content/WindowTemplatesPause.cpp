@@ -1,6 +1,7 @@
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/WindowTemplatesKit.h"
+#include "ui/screens/FitInParent.h"
 #include "ui/screens/Win_Pause.h"
 
 namespace tess::content {
@@ -8,17 +9,19 @@ namespace tess::content {
 using namespace palette;
 
 // A dimmed screen that takes every touch (the board beneath stands still) with a small panel
-// in the middle of the room above the banner.
+// in the middle of the room above the banner, at the canvas's own size wherever it fits.
 Object* BuildPause() {
     Object* root = Stretched("Win_Pause", nullptr);
     Fill(root, {0, 0, 0, 0.55f});
     WindowRoot(root);
     root->AddComponent<Animator>();
     auto* pause = root->AddComponent<Win_Pause>();
-    Object* body = Body(root);
+    // The room above the banner; the panel keeps its size there unless the room is too small.
+    Object* room = Stretched("Room", root, {10, kBannerReserve + 10}, {10, 10});
 
     const Vec2 size{220, 300};
-    Object* panel = Node("Panel", body, {0.5f, 0.5f}, {0, kBannerReserve / 2}, size);
+    Object* panel = Node("Panel", room, {0.5f, 0.5f}, {0, 0}, size);
+    panel->AddComponent<FitInParent>();
     Fill(panel, kPanelLight, kPanelRadius);
     Fill(Node("Stripe", panel, {0.5f, 1}, {0, -10}, {56, 5}), kAccent, 2.5f, false);
     Label* title = Text(Node("Title", panel, {0.5f, 1}, {0, -36}, {200, 34}), "Paused", kButtonSize,

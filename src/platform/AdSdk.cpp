@@ -58,6 +58,13 @@ void Panel(DrawList& out, const Rect& r, Color border, Color fill) {
 void CentredCaption(DrawList& out, const Rect& r, const std::string& text, int pixelSize,
                     Color color) {
     const Texture* t = Caption(text, pixelSize);
+    // A caption wider than its panel (the card on a narrow portrait screen) is drawn smaller,
+    // so that it stays inside with a margin either side.
+    const float room = r.width - 2 * std::max(4.0f, r.width * 0.05f);
+    for (int tries = 0; t && room > 0 && t->width() > room && pixelSize > 6 && tries < 4; ++tries) {
+        pixelSize = std::max(6, static_cast<int>(std::floor(pixelSize * room / t->width())));
+        t = Caption(text, pixelSize);
+    }
     if (!t) return;
     float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
     uitree::AddScreenQuad(
