@@ -14,6 +14,7 @@
 #include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/SoftwareRaster.h"
@@ -29,8 +30,8 @@ tess::GameApp& App() {
 }
 
 // clang-format off
-EM_JS(void, ReportFrame, (double ms, int menu), {
-    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu);
+EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu), {
+    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu);
 });
 EM_JS(void, ReportScenario, (int ok, const char* error), {
     if (Module["tesseraScenarioDone"]) Module["tesseraScenarioDone"](ok, UTF8ToString(error));
@@ -40,17 +41,19 @@ EM_JS(void, ReportScenario, (int ok, const char* error), {
 bool g_scenarioPending = false;
 bool g_menuSeen = false;
 
-bool MainMenuShown() {
+bool WindowShown(const char* name) {
     for (tess::Scene* s : tess::Engine::Scenes())
-        if (s->FindPath("Canvas/UIRoot/Win_MainMenu")) return true;
+        if (tess::Object* o = s->FindPath(std::string("Canvas/UIRoot/") + name))
+            if (o->activeInHierarchy()) return true;
     return false;
 }
 
-// Tells the page how the frame went: its duration, and the first frame that drew the main menu.
+// Tells the page how the frame went: its duration, the first frame that drew the main menu, and
+// whether the game menu is open (where the page offers its button for adding a picture).
 void Report(double ms) {
-    const bool menuNow = !g_menuSeen && MainMenuShown();
+    const bool menuNow = !g_menuSeen && WindowShown("Win_MainMenu");
     if (menuNow) g_menuSeen = true;
-    ReportFrame(ms, menuNow ? 1 : 0);
+    ReportFrame(ms, menuNow ? 1 : 0, WindowShown("Win_GameMenu") ? 1 : 0);
 }
 
 void Tick() {
@@ -80,6 +83,12 @@ EMSCRIPTEN_KEEPALIVE void tessera_page_hidden() {
 }
 EMSCRIPTEN_KEEPALIVE void tessera_page_closing() {
     tess::Engine::Notify(tess::AppNotice::Closing);
+}
+
+// A file the player picked or dropped onto the page, which the page has put at path: the game
+// takes it up in its next frame as a picture to add, as a file dropped onto the window.
+EMSCRIPTEN_KEEPALIVE void tessera_drop(const char* path) {
+    tess::Input::DropFile(path);
 }
 
 // For the browser test, which drives the page as a player would and checks what happened.

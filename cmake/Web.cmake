@@ -10,7 +10,7 @@ target_link_options(tessera PRIVATE
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall
-  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump,_tessera_page_hidden,_tessera_page_closing
+  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump,_tessera_page_hidden,_tessera_page_closing,_tessera_drop
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web
   # SDL's audio for the web calls helpers of emscripten's library; their names start with '$',

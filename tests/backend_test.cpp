@@ -431,3 +431,20 @@ TEST(WindowPixels, WindowPointsBecomeDrawablePixels) {
         EXPECT_FLOAT_EQ(ry, c.ry) << c.windowW << "x" << c.windowH;
     }
 }
+
+TEST(WindowRenderer, OnlyAMachineWithoutAGpuOrToldSoSkipsOpenGl) {
+    struct Case {
+        const char* forced; // LIBGL_ALWAYS_SOFTWARE
+        bool gpu;
+        bool software;
+    } cases[] = {
+        {nullptr, true, false}, // a desktop with a GPU keeps the accelerated renderer
+        {"", true, false},      {"0", true, false},
+        {nullptr, false, true}, // a virtual display on a server: only a CPU rasteriser
+        {"0", false, true},     {"1", true, true}, // Mesa told to rasterise on the processor
+        {"true", true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowFrontEnd::OnlySoftwareOpenGl(c.forced, c.gpu), c.software)
+            << (c.forced ? c.forced : "(unset)") << " gpu " << c.gpu;
+}

@@ -209,18 +209,63 @@ class Run:
         self.check((screen["width"], screen["height"]) == (1170, 2532),
                    "turned upright: the game draws 1170x2532 device pixels (%dx%d)"
                    % (screen["width"], screen["height"]))
-        # The page is reloaded in the middle of the next drag: it comes back and plays.
+        # The game is kept after every move: a new page continues it with the piece in place.
+        placed = before + 1
+        page.wait_for("Module.tesseraSynced()", 30, "the copy into the browser's storage")
+        if self.play(page, scenario("menu.txt", "continue.txt"), "continue after a reload"):
+            page.wait_frames(5)
+            self.check(self.placed(page) == placed,
+                       "reload: Continue brings back the saved game with its placed piece")
+        # The page is reloaded in the middle of the next drag: it comes back, nothing saved lost.
         move = self.next_move(page, 3)
         if move:
             page.touch("touchStart", *move[0])
+            page.wait_frames(1)
             page.send("Input.dispatchTouchEvent", {"type": "touchMove",
                                                    "touchPoints": [{"x": move[1][0], "y": move[1][1], "id": 1}]})
+            page.wait_frames(1)
         page.reload()
         done = page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", 120, "the reload")
         page.wait_frames(5)
-        self.check(done["ok"] and self.next_move(page, 3) is not None,
-                   "reload in the middle of a drag: the page starts again and plays")
+        self.check(done["ok"] and self.placed(page) == placed and self.next_move(page, 3) is not None,
+                   "reload in the middle of a drag: the saved game comes back and plays on")
         self.no_errors(page, "reload mid-drag")
+
+    def own_picture(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        if not self.play(page, scenario("menu.txt", "game_menu.txt"), "own picture"):
+            return
+        page.wait_frames(3)
+        self.check(page.eval("document.getElementById('addPicture').style.display") == "block",
+                   "own picture: the game menu shows the page's button for adding a picture")
+        picker = page.send("Runtime.evaluate", {"expression": "document.getElementById('picker')"})
+        root = os.path.dirname(os.path.dirname(HERE))
+
+        def pick(path):
+            page.send("DOM.setFileInputFiles", {"files": [path], "objectId": picker["result"]["objectId"]})
+            page.wait_frames(10)
+
+        # A text file named like a picture: one line in the console and a notice in the game.
+        pick(os.path.join(root, "tests", "data", "note.png"))
+        lines = [t for _, t in page.console() if "note.png" in t]
+        self.check(len(lines) == 1, "own picture: a file that is not a picture gives one console line (%s)"
+                   % (lines[:2] or "none"))
+        self.check(self.window_open(page, "Win_GameMenu"), "own picture: after a bad file the game goes on")
+        self.shot(page, "own_picture_refused.png")
+        # A real picture is added, kept in the browser's storage, and there after a reload.
+        pick(os.path.join(root, "assets", "pictures", "jigsaw_lake.png"))
+        page.wait_frames(10)
+        thumb = "Thumb_my_jigsaw_lake"
+        self.check(self.window_open(page, thumb), "own picture: a picked picture shows in My pictures")
+        page.wait_for("Module.tesseraSynced()", 30, "the copy into the browser's storage")
+        page.reload()
+        page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", 120, "the reload")
+        page.wait_frames(5)
+        self.check(any(o["name"] == thumb for o in self.objects(self.dump(page))),
+                   "own picture: it is still there after a reload")
+        self.shot(page, "own_picture.png")
+        self.no_errors(page, "own picture")
 
     def board18(self, browser):
         page = browser.new_page()
@@ -298,12 +343,13 @@ class Run:
     def run(self):
         browser = cdp.Browser()
         try:
-            for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.board18,
-                         self.tiny_window, self.storage_refused):
+            for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
+                         self.board18, self.tiny_window, self.storage_refused):
                 try:
                     step(browser)
                 except cdp.BrowserError as e:
                     self.check(False, "%s: %s" % (step.__name__, e))
+                browser.close_pages()
         finally:
             browser.close()
         try:

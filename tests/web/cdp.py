@@ -57,6 +57,7 @@ class Browser:
         self.lock = threading.Condition()
         self.replies = {}
         self.events = []
+        self.pages = []
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -99,9 +100,27 @@ class Browser:
         return reply.get("result", {})
 
     def new_page(self):
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        """A page in a browser context of its own: its storage starts empty and no other page
+        shares it."""
+        context = self.send("Target.createBrowserContext")["browserContextId"]
+        target = self.send("Target.createTarget", {"url": "about:blank",
+                                                   "browserContextId": context})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, session)
+        page = Page(self, session)
+        page.target = target
+        page.context = context
+        self.pages.append(page)
+        return page
+
+    def close_pages(self):
+        """Closes every page opened so far, with its context."""
+        for page in self.pages:
+            try:
+                self.send("Target.closeTarget", {"targetId": page.target})
+                self.send("Target.disposeBrowserContext", {"browserContextId": page.context})
+            except BrowserError:
+                pass
+        self.pages = []
 
     def close(self):
         try:

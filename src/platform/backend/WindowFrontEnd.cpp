@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "platform/AppNotice.h"
 #include "platform/Engine.h"
@@ -12,6 +15,27 @@
 #include "platform/backend/SdlKeys.h"
 
 namespace tess {
+
+bool WindowFrontEnd::OnlySoftwareOpenGl(const char* forcedSoftware, bool gpuDevice) {
+    // Without a GPU device the system's OpenGL can only be a CPU rasteriser (Mesa's llvmpipe or
+    // softpipe): starting it maps tens of megabytes of compiler and costs over a tenth of a second
+    // before the first frame, and then draws no faster than SDL's own software renderer.
+    if (forcedSoftware && *forcedSoftware && SDL_strcmp(forcedSoftware, "0") != 0) return true;
+    return !gpuDevice;
+}
+
+namespace {
+
+bool OnlySoftwareOpenGlHere() {
+#if defined(__linux__)
+    const bool gpu = access("/dev/dri", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
+    return WindowFrontEnd::OnlySoftwareOpenGl(SDL_getenv("LIBGL_ALWAYS_SOFTWARE"), gpu);
+#else
+    return false; // elsewhere OpenGL, Direct3D or Metal has a GPU behind it
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -40,14 +64,22 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         error = std::string("No display: only the '") + driver + "' video driver is available";
         return nullptr;
     }
+    const bool software = OnlySoftwareOpenGlHere();
+    // SDL's software renderer otherwise starts OpenGL once to ask whether it is accelerated;
+    // the environment's own setting still wins.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     fe->window_ = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!fe->window_) {
         error = std::string("No window: ") + SDL_GetError();
         return nullptr;
     }
-    fe->renderer_ =
-        SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        fe->renderer_ = SDL_CreateRenderer(fe->window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!fe->renderer_)
+        fe->renderer_ =
+            SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!fe->renderer_) fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!fe->renderer_) {
         error = std::string("No renderer for the window: ") + SDL_GetError();

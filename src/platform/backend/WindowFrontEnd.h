@@ -10,7 +10,8 @@
 
 namespace tess {
 
-// A resizable window drawn by an accelerated renderer with vsync (software when there is none);
+// A resizable window drawn by an accelerated renderer with vsync (SDL's software renderer where
+// there is no GPU);
 // the mouse and the first finger on a touch screen drive the pointer. The window asks for the
 // display's full density: the game draws at the drawable's size in pixels, and pointer positions,
 // which the window system gives in points, are turned into those pixels.
@@ -33,6 +34,9 @@ class WindowFrontEnd : public FrontEnd {
     // high-density one that counts window sizes in points.
     static void PixelRatio(int windowW, int windowH, int pixelsW, int pixelsH, float& rx,
                            float& ry);
+    // True where OpenGL could only run on the processor (no GPU device, or Mesa told to use its
+    // software rasteriser): the window then takes SDL's software renderer, which starts at once.
+    static bool OnlySoftwareOpenGl(const char* forcedSoftware, bool gpuDevice);
 
   private:
     WindowFrontEnd() = default;
