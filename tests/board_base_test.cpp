@@ -196,6 +196,18 @@ TYPED_TEST(EveryBoard, GroupStatesRoundTripThroughTheBase) {
         EXPECT_FLOAT_EQ(again[k].position.y, saved[k].position.y) << "key " << k;
         EXPECT_EQ(base.groups[k]->index, int32_t(k));
     }
+    // A loose jigsaw group saved out of today's view comes back into it.
+    if constexpr (std::is_same_v<TypeParam, Board_Puzzle>) {
+        auto far = saved;
+        for (auto& s : far)
+            if (!s.setted) s.position = Vec3(5000, -3000, 0);
+        ASSERT_TRUE(base.SetGroupStates(far, why)) << why;
+        Frames(1);
+        const Rect view = this->board->rectScreen;
+        for (const Ref<CellGroup>& g : base.groups)
+            EXPECT_TRUE(
+                view.Contains(Vec2(g->object()->localPosition.x, g->object()->localPosition.y)));
+    }
     // The board can still be played to its end.
     EXPECT_TRUE(Solve(*this->board, 20000));
 }

@@ -288,4 +288,35 @@ TEST_P(BadInputTest, OneClearLineAndTheExitStatusNeverACrash) {
 INSTANTIATE_TEST_SUITE_P(Cli, BadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A scripted run without --data starts as a new player: a game it starts (which remembers its
+// piece count) changes neither the next scripted run nor the player's own data folder.
+TEST(Cli, ScriptedRunsWithoutDataLeaveThePlayersFolderAlone) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessera-cli-home-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "home");
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keptXdg = oldXdg ? oldXdg : "";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    std::ofstream(dir / "s.txt") << "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\n"
+                                    "frames 3\nclick Btn_Plus\nclick Thumb_jigsaw_forest\n"
+                                    "wait 1\ndump "
+                                 << (dir / "d.json").string() << "\n";
+    std::vector<int> pieces;
+    for (int run = 0; run < 2; ++run) {
+        const Outcome o =
+            RunProgram({"--headless", "--seed", "3", "--script", (dir / "s.txt").string()}, dir);
+        EXPECT_EQ(o.status, 0);
+        pieces.push_back(
+            json::parse(ReadAll(dir / "d.json"))["statics"]["Game"]["piecesX"].get<int>());
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldXdg) setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    EXPECT_EQ(pieces, (std::vector<int>{3, 3}));
+    EXPECT_TRUE(fs::is_empty(dir / "home"));
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -69,7 +69,7 @@ std::vector<uint32_t> DrawPieces(const PieceRowCase& c, Texture* picture) {
             materials.push_back(std::move(m));
         }
     Renderer::RenderCamera(*cam);
-    return target.Pixels();
+    return std::vector<uint32_t>(target.Pixels().begin(), target.Pixels().end());
 }
 
 TEST_P(PieceRowTest, RowsMatchTheFragmentPixelForPixel) {

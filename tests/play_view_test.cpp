@@ -96,11 +96,20 @@ TEST_F(PlayViewTest, EveryLoosePieceIsInViewAndEveryBoardIsSolvedAtEveryShape) {
                 StartBoard(*kind, pieces, s.w, s.h);
                 BoardBase* b = Board();
                 ASSERT_NE(b, nullptr);
+                // The whole play area shows: the picture's place and the bands beside it, on
+                // the mosaic its picture's place (with a little room around it).
                 const Rect view = PlayView::VisibleWorld();
-                EXPECT_LE(view.xMin(), -603.99f);
-                EXPECT_GE(view.xMax(), 603.99f);
-                EXPECT_LE(view.yMin(), -339.99f);
-                EXPECT_GE(view.yMax(), 339.99f);
+                Vec2 area = PlayView::kScatterArea;
+                if (kind == &kMosaic)
+                    area = Vec2(b->pictBack->localScale.x / 2, b->pictBack->localScale.y / 2);
+                EXPECT_LE(view.xMin(), -area.x + 0.01f);
+                EXPECT_GE(view.xMax(), area.x - 0.01f);
+                EXPECT_LE(view.yMin(), -area.y + 0.01f);
+                EXPECT_GE(view.yMax(), area.y - 0.01f);
+                if (kind == &kMosaic) {
+                    // As large as the screen lets it be: it fills the free width or height.
+                    EXPECT_TRUE(view.width < 2 * area.x + 200 || view.height < 2 * area.y + 200);
+                }
                 ExpectAllInView(*b, where);
                 // The pieces not yet offered wait out of sight.
                 if (auto* logic = dynamic_cast<Board_PuzzleLogic*>(b))

@@ -36,7 +36,7 @@ TEST(TexturePool, ReusedPixelsStartCleared) {
 }
 
 TEST(TexturePool, TakenOverPixelsKeepTheirContentOrAreClearedWhenTheyDoNotFit) {
-    std::vector<uint32_t> pixels = Texture::Buffer(400 * 300);
+    PixelStore pixels = Texture::Buffer(400 * 300);
     EXPECT_TRUE(pixels.empty());
     EXPECT_GE(pixels.capacity(), size_t(400 * 300));
     for (int i = 0; i < 400 * 300; ++i)
@@ -45,7 +45,7 @@ TEST(TexturePool, TakenOverPixelsKeepTheirContentOrAreClearedWhenTheyDoNotFit) {
     EXPECT_EQ(kept.GetPixel(0, 0), 0u);
     EXPECT_EQ(kept.GetPixel(7, 2), uint32_t(2 * 400 + 7) * 2654435761u);
 
-    Texture wrong(400, 300, std::vector<uint32_t>(10, 0xffu), "wrong");
+    Texture wrong(400, 300, PixelStore(10, 0xffu), "wrong");
     ASSERT_EQ(wrong.Pixels().size(), size_t(400 * 300));
     EXPECT_TRUE(AllZero(wrong));
 }

@@ -12,6 +12,13 @@ namespace {
 
 using Slice = TextureScale::Slice;
 
+PixelStore Store(const std::vector<uint32_t>& v) {
+    return PixelStore(v.begin(), v.end());
+}
+std::vector<uint32_t> Plain(const PixelStore& v) {
+    return std::vector<uint32_t>(v.begin(), v.end());
+}
+
 // Every pixel a different value, so a result tells which source pixel it came from.
 void Number(Texture& t) {
     for (int y = 0; y < t.height(); ++y)
@@ -164,18 +171,19 @@ TEST_F(TextureScaleTest, ResultsFollowSinglePrecisionSumsOnATableOfSizes) {
             // Point: every pixel numbered. Bilinear: scrambled channels, so every blend shows.
             for (size_t i = 0; i < src.size(); ++i)
                 src[i] = 0xff000000u | uint32_t(i);
-            Texture p(c.w, c.h, src);
+            Texture p(c.w, c.h, Store(src));
             TextureScale::Point(p, c.w2, c.h2);
             const std::vector<uint32_t> point = PointByHand(src, c.w, c.h, c.w2, c.h2);
-            EXPECT_EQ(p.Pixels(), point) << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
+            EXPECT_EQ(Plain(p.Pixels()), point)
+                << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
             EXPECT_EQ(point != PointByRowAndColumn(src, c.w, c.h, c.w2, c.h2), c.sumsMatter)
                 << c.w << "x" << c.h;
 
             for (size_t i = 0; i < src.size(); ++i)
                 src[i] = uint32_t(i * 2654435761u);
-            Texture b(c.w, c.h, src);
+            Texture b(c.w, c.h, Store(src));
             TextureScale::Bilinear(b, c.w2, c.h2);
-            EXPECT_EQ(b.Pixels(), BilinearByHand(src, c.w, c.h, c.w2, c.h2))
+            EXPECT_EQ(Plain(b.Pixels()), BilinearByHand(src, c.w, c.h, c.w2, c.h2))
                 << c.w << "x" << c.h << " -> " << c.w2 << "x" << c.h2;
         }
 }
@@ -188,11 +196,43 @@ TEST_F(TextureScaleTest, LargeTextureStaysWithinTheArray) {
     for (size_t i = 0; i < src.size(); ++i)
         src[i] = uint32_t(i);
     const std::vector<uint32_t> want = PointByHand(src, w, h, w, h);
-    Texture t(w, h, std::move(src));
+    Texture t(w, h, Store(src));
     TextureScale::Point(t, w, h);
     ASSERT_EQ(t.width(), w);
-    EXPECT_TRUE(t.Pixels() == want);
+    EXPECT_TRUE(Plain(t.Pixels()) == want);
     EXPECT_EQ(t.Pixels().back(), uint32_t(size_t(w) * size_t(h) - 1));
+}
+
+TEST_F(TextureScaleTest, EveryResultPixelIsWrittenWhateverTheBufferHeldBefore) {
+    // The result buffer is never cleared: a pixel a slice skipped would show what the buffer held
+    // before (here a marker no numbered source has) or whatever fresh storage held.
+    constexpr uint32_t kMarker = 0x12345678u;
+    struct Case {
+        int processors, w2, h2;
+    } cases[] = {
+        {1, 150, 150},                              // inside the kept buffer, over the marker
+        {4, 150, 151}, {7, 97, 150}, {4, 400, 380}, // beyond it: fresh storage
+        {15, 401, 23}, {3, 1, 300},
+    };
+    for (const Case& c : cases)
+        for (bool bilinear : {false, true}) {
+            TextureScale::processorCountOverride = c.processors;
+            Texture junk(200, 200);
+            junk.Fill(kMarker);
+            TextureScale::Point(junk, 10, 10); // the buffer kept now holds 200 x 200 markers
+            std::vector<uint32_t> src(12 * 9);
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = 0xff000000u | uint32_t(i * 977);
+            Texture t(12, 9, Store(src));
+            if (bilinear)
+                TextureScale::Bilinear(t, c.w2, c.h2);
+            else
+                TextureScale::Point(t, c.w2, c.h2);
+            const std::vector<uint32_t> want = bilinear ? BilinearByHand(src, 12, 9, c.w2, c.h2)
+                                                        : PointByHand(src, 12, 9, c.w2, c.h2);
+            EXPECT_EQ(Plain(t.Pixels()), want) << (bilinear ? "bilinear " : "point ") << c.w2 << "x"
+                                               << c.h2 << " on " << c.processors;
+        }
 }
 
 TEST_F(TextureScaleTest, WorkersAreStartedOnceAndServeLaterCalls) {

@@ -45,7 +45,13 @@ void BoardBase::SetData() {
     rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
     BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
     BoardSetup::SetPlaneTexture(*pictOver, choice.image);
+    if (Camera* cam = Camera::main())
+        if (auto* view = cam->object()->GetComponent<PlayView>()) view->halfSize = PlayArea();
     BoardCreate();
+}
+
+Vec2 BoardBase::PlayArea() const {
+    return PlayView::kScatterArea;
 }
 
 void BoardBase::BoardCreate() {
@@ -259,6 +265,8 @@ bool BoardBase::SetGroupStates(const std::vector<GroupState>& states, std::strin
         g->UpdateIndex();
         g->UpdateCellPos();
     }
+    // Saved on another screen shape, perhaps: the next frame keeps the pieces in today's view.
+    view_ = Rect{};
     Restored();
     return true;
 }

@@ -169,7 +169,7 @@ Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Gr
     if (w > 0 && h > 0 && mx >= 0 && my >= 0 && mx + w <= rTex.width() && my + h <= rTex.height()) {
         // The usual case, the layout wholly inside the target: its rows are taken over as they
         // are, without clearing a texture that is overwritten at once.
-        std::vector<uint32_t> pixels = Texture::Buffer(size_t(w) * size_t(h));
+        PixelStore pixels = Texture::Buffer(size_t(w) * size_t(h));
         for (int32_t j = 0; j < h; ++j) {
             const uint32_t* from = rTex.Data() + size_t(my + j) * size_t(rTex.width()) + size_t(mx);
             pixels.insert(pixels.end(), from, from + w);

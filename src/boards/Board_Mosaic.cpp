@@ -1,5 +1,6 @@
 #include "boards/Board_Mosaic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace tess {
 Vec3 Board_Mosaic::SlotPosition(int32_t k, int32_t j) const {
     return Vec3(float(k * sizeCellX + sizeCellX / 2 - (sizeBoardX * sizeCellX) / 2),
                 float(j * sizeCellY + sizeCellY / 2 - (sizeBoardY * sizeCellY) / 2), 0);
+}
+
+Vec2 Board_Mosaic::PlayArea() const {
+    // The tiles never leave the grid but while one is dragged: the picture's place and a little
+    // room around it, so the tiles show as large as the screen allows.
+    const float margin = float(std::max(sizeCellX, sizeCellY)) * 0.25f + 8;
+    return Vec2(pictBack->localScale.x * 0.5f + margin, pictBack->localScale.y * 0.5f + margin);
 }
 
 void Board_Mosaic::LayOut() {

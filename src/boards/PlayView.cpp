@@ -41,8 +41,9 @@ void PlayView::Fit() {
     const int banner = ads::BottomStripHeight();
     const float canvas = CanvasScale();
     if (Screen::width == screenW_ && Screen::height == screenH_ && banner == banner_ &&
-        canvas == canvas_)
+        canvas == canvas_ && halfSize.x == fitted_.x && halfSize.y == fitted_.y)
         return;
+    fitted_ = halfSize;
     screenW_ = Screen::width;
     screenH_ = Screen::height;
     banner_ = banner;

@@ -14,8 +14,14 @@ class PlayView : public ComponentOf<PlayView> {
   public:
     static constexpr const char* kTypeName = "PlayView";
 
-    // Half the play area's width and height in world units, centred on the origin.
-    Vec2 halfSize{604, 340};
+    // The picture's place and the bands beside it where the jigsaw scatters its pieces and the
+    // logic board offers them (for pictures up to about 500 units wide), as half sizes.
+    static constexpr float kScatterHalfWidth = 604, kScatterHalfHeight = 340;
+    static inline const Vec2 kScatterArea{kScatterHalfWidth, kScatterHalfHeight};
+
+    // Half the play area's width and height in world units, centred on the origin; each board
+    // sets its own when it is built.
+    Vec2 halfSize = kScatterArea;
     // Canvas units kept free at the top of the screen for the board's controls.
     float topReserve = 0;
 
@@ -36,6 +42,7 @@ class PlayView : public ComponentOf<PlayView> {
   private:
     int screenW_ = 0, screenH_ = 0, banner_ = -1;
     float canvas_ = -1;
+    Vec2 fitted_; // the half size of the last fit
 };
 
 } // namespace tess

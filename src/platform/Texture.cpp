@@ -23,7 +23,7 @@ constexpr size_t kPooledBuffers = 4;
 
 struct Pool {
     std::mutex mutex;
-    std::vector<std::vector<uint32_t>> buffers;
+    std::vector<PixelStore> buffers;
     size_t total = 0;
 };
 
@@ -32,7 +32,7 @@ Pool& ThePool() {
     return *pool;
 }
 
-std::vector<uint32_t> Take(size_t count) {
+PixelStore Take(size_t count) {
     if (count >= kPooledMin) {
         Pool& p = ThePool();
         std::lock_guard<std::mutex> lock(p.mutex);
@@ -43,19 +43,19 @@ std::vector<uint32_t> Take(size_t count) {
                 (best == p.buffers.end() || it->capacity() < best->capacity()))
                 best = it;
         if (best != p.buffers.end()) {
-            std::vector<uint32_t> v = std::move(*best);
+            PixelStore v = std::move(*best);
             p.buffers.erase(best);
             p.total -= v.capacity();
             v.clear();
             return v;
         }
     }
-    std::vector<uint32_t> v;
+    PixelStore v;
     v.reserve(count);
     return v;
 }
 
-void Give(std::vector<uint32_t>&& v) {
+void Give(PixelStore&& v) {
     if (v.capacity() < kPooledMin || v.capacity() > kPooledTotal) return;
     Pool& p = ThePool();
     std::lock_guard<std::mutex> lock(p.mutex);
@@ -68,8 +68,8 @@ void Give(std::vector<uint32_t>&& v) {
     p.buffers.push_back(std::move(v));
 }
 
-std::vector<uint32_t> Cleared(size_t count) {
-    std::vector<uint32_t> v = Take(count);
+PixelStore Cleared(size_t count) {
+    PixelStore v = Take(count);
     v.assign(count, 0u);
     return v;
 }
@@ -193,7 +193,7 @@ void Texture::TakeUp(Texture* made) {
     }
 }
 
-std::vector<uint32_t> Texture::Buffer(size_t count) {
+PixelStore Texture::Buffer(size_t count) {
     return Take(count);
 }
 
@@ -212,7 +212,7 @@ Texture::Texture(int width, int height, std::string n)
     ++g_live;
 }
 
-Texture::Texture(int width, int height, std::vector<uint32_t> pixels, std::string n)
+Texture::Texture(int width, int height, PixelStore pixels, std::string n)
     : name(std::move(n)), width_(width > 0 ? width : 1), height_(height > 0 ? height : 1),
       pixels_(std::move(pixels)) {
     if (pixels_.size() != static_cast<size_t>(width_) * height_)
@@ -258,7 +258,7 @@ void Texture::SetPixels(const std::vector<Color>& colors) {
         pixels_[i] = colors[i].ToArgb();
 }
 
-bool Texture::TakePixels(int width, int height, std::vector<uint32_t>& pixels) {
+bool Texture::TakePixels(int width, int height, PixelStore& pixels) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
         Log::Write("Texture '" + name + "' refused " + std::to_string(pixels.size()) +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/PixelStore.h"
 
 namespace tess {
 
@@ -20,10 +21,10 @@ class Texture {
     // Takes over pixels already laid out row by row (row 0 first), so a texture that is written
     // whole at once is not cleared first. Pixels of any other count than width x height are
     // dropped for a cleared texture.
-    Texture(int width, int height, std::vector<uint32_t> pixels, std::string name = "");
+    Texture(int width, int height, PixelStore pixels, std::string name = "");
     // An empty pixel vector with room for count pixels, made from a released texture's pixels
     // when one fits: to fill and give to the constructor above.
-    static std::vector<uint32_t> Buffer(size_t count);
+    static PixelStore Buffer(size_t count);
     // A texture whose size is known now and whose pixels are made on first use: by `make`, which
     // gives a texture of that size (or nullptr after logging why; the pixels are then plain grey).
     // Prefetch starts `make` on a worker thread, so the first use waits only for what is left.
@@ -68,11 +69,11 @@ class Texture {
         Need();
         return pixels_.data();
     }
-    std::vector<uint32_t>& Pixels() {
+    PixelStore& Pixels() {
         Need();
         return pixels_;
     }
-    const std::vector<uint32_t>& Pixels() const {
+    const PixelStore& Pixels() const {
         Need();
         return pixels_;
     }
@@ -81,7 +82,7 @@ class Texture {
     // Takes pixels of a new size, laid out row by row, and gives the old ones back in their place
     // (for reuse: a whole texture is written without clearing it first). Refuses, with a log
     // line, a size of zero or less or a pixel count other than width x height.
-    bool TakePixels(int width, int height, std::vector<uint32_t>& pixels);
+    bool TakePixels(int width, int height, PixelStore& pixels);
     // Marks the pixels changed, so drawing uploads them again. Versions are unique across all
     // textures, so a new texture at a freed one's address never looks already uploaded.
     void Apply() { version_ = NextVersion(); }
@@ -104,7 +105,7 @@ class Texture {
     void TakeUp(Texture* made);
 
     int width_, height_;
-    std::vector<uint32_t> pixels_;
+    PixelStore pixels_;
     uint64_t version_ = NextVersion();
     std::atomic<Later*> later_{nullptr};
 };

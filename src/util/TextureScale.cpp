@@ -6,6 +6,9 @@
 #include <new>
 #include <string>
 #include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
@@ -23,6 +26,13 @@ void TextureScale::Bilinear(Texture& tex, int32_t newWidth, int32_t newHeight) {
 
 int TextureScale::ProcessorCount() {
     if (processorCountOverride > 0) return processorCountOverride;
+#if defined(__linux__)
+    // The processors this process may run on: under taskset or a container's limit there are
+    // fewer than the machine has, and more slices than those would only wait for each other.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? static_cast<int>(n) : 1;
 }
@@ -56,8 +66,10 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
     texColors = tex.Data();
     count_ = static_cast<int64_t>(tex.Pixels().size());
     const size_t count = static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight);
-    // Only rows beyond what the kept buffer already holds are cleared; every row is then
-    // written by its slice.
+    // Nothing is cleared or copied, not even into fresh storage: the old content is dropped
+    // first (a growth would copy it over), and the slices cover [0, newHeight), each writing
+    // every pixel of its rows, so each first touches its own pages on its own thread.
+    if (result_.capacity() < count) PixelStore().swap(result_);
     result_.resize(count);
     newColors = result_.data();
     if (useBilinear) {
@@ -97,7 +109,7 @@ void TextureScale::ThreadedScale(Texture& tex, int32_t newWidth, int32_t newHeig
     tex.TakePixels(newWidth, newHeight, result_);
     tex.Apply();
     // result_ now holds the old pixels: the next call writes into them.
-    if (result_.capacity() > kKeptPixels) std::vector<uint32_t>().swap(result_);
+    if (result_.capacity() > kKeptPixels) PixelStore().swap(result_);
     texColors = nullptr;
     newColors = nullptr;
 }

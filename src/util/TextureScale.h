@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/PixelStore.h"
 
 namespace tess {
 
@@ -17,9 +18,9 @@ class Texture;
 //
 // Pixels stay 32-bit from source to result: point sampling copies them, bilinear turns the four
 // it blends into colours inside its slice. The workers are the process's WorkerPool, woken for
-// each call; the calling thread waits for the finished count on a condition, never polls; the
-// result buffer is kept between calls too (up to kKeptPixels), so a call of the same size writes it
-// without clearing.
+// each call; the calling thread waits for the finished count on a condition, never polls. The
+// result buffer is never cleared: it is kept between calls (up to kKeptPixels), and storage it
+// grows by is left unwritten until the slices write it.
 class TextureScale {
   public:
     // One slice of result rows, [start, end).
@@ -70,7 +71,7 @@ class TextureScale {
     // Source size in pixels, so that every index stays inside.
     static inline int64_t count_ = 0;
     static inline std::vector<Slice> lastSlices_;
-    static inline std::vector<uint32_t> result_;
+    static inline PixelStore result_;
 };
 
 } // namespace tess

@@ -253,7 +253,7 @@ uint32_t Mean(const uint64_t* sum, uint64_t count) {
 // k x k block (fewer at the right and top edges), so the full size is never copied.
 template <typename RowFn> Texture* Reduce(int w, int h, int k, const std::string& name, RowFn row) {
     const int ow = (w + k - 1) / k, oh = (h + k - 1) / k;
-    std::vector<uint32_t> pixels = Texture::Buffer(static_cast<size_t>(ow) * oh);
+    PixelStore pixels = Texture::Buffer(static_cast<size_t>(ow) * oh);
     pixels.resize(static_cast<size_t>(ow) * oh);
     std::vector<uint64_t> sums(static_cast<size_t>(ow) * 4);
     for (int oy = 0; oy < oh; ++oy) {
