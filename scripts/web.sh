@@ -31,6 +31,13 @@ emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DTESSERA_WERROR=ON \
   -DTESSERA_WEB_PREFIX="$prefix" >/dev/null
 cmake --build build/web -j"${TESSERA_JOBS:-$(nproc)}"
 [ $serve -eq 1 ] || exit 0
+python3 -c 'import socket, sys
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null || {
+  echo "web.sh: port $port on 127.0.0.1 is taken or not allowed; choose another with --port P" >&2
+  exit 2
+}
 echo "web.sh: serving the game on http://127.0.0.1:$port/ (Ctrl+C stops)"
 cd build/web
 exec python3 -m http.server "$port" --bind 127.0.0.1

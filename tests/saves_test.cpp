@@ -311,3 +311,36 @@ TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {
     EXPECT_EQ(kept->x, slot.x);
     EXPECT_EQ(kept->y, slot.y);
 }
+
+// The last piece lands and the app closes (or goes to the background) before the game-over window
+// opens half a second later: the game is over, so nothing is left to continue, and its record
+// counts.
+TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
+    for (const char* notice : {AppNotice::Closing, AppNotice::Background}) {
+        SCOPED_TRACE(notice);
+        SetUp();
+        tess::testing::GameHost host;
+        std::string why;
+        ASSERT_TRUE(host.Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n"
+                             "click Btn_Plus\nclick Thumb_jigsaw_lake\nwait 0.6\nsolve 100",
+                             why))
+            << why;
+        ASSERT_TRUE(Board() && Board()->gameover);
+        ASSERT_FALSE(Find("Win_GameOver")) << "the notice must come before the window";
+        Engine::Notify(notice);
+        EXPECT_FALSE(storage->files.count("save.json")) << "a finished game is not continued";
+        std::string error;
+        const std::optional<Settings> kept =
+            Settings::Parse(storage->files["settings.json"], error);
+        ASSERT_TRUE(kept) << error;
+        ASSERT_TRUE(kept->records.count("jigsaw_lake"));
+        EXPECT_TRUE(kept->records.at("jigsaw_lake").count(3));
+
+        // The game goes on (focus back): the window opens with the record, and nothing returns.
+        ASSERT_TRUE(host.Run("wait 1", why)) << why;
+        EXPECT_TRUE(Find("Win_GameOver"));
+        EXPECT_FALSE(SaveKeeper::RecordText().empty());
+        EXPECT_FALSE(storage->files.count("save.json"));
+        TearDown();
+    }
+}

@@ -39,7 +39,12 @@ void SaveKeeper::OnDestroy() {
 bool SaveKeeper::OnMessage(std::string_view op, const Args*) {
     if (op != AppNotice::Closing && op != AppNotice::FocusLost && op != AppNotice::Background)
         return false;
-    SaveNow();
+    // The picture was finished moments ago and its game-over window is still to come: the app may
+    // not live to see it, so the game ends here (its record counts, its save goes).
+    if (BoardBase* b = board_.Get(); b && b->gameover)
+        GameOver();
+    else
+        SaveNow();
     Settings::Store();
     return true;
 }

@@ -324,6 +324,28 @@ class Run:
             self.check(self.window_open(page, "Win_MainMenu"), "storage refused: the game goes on")
         self.no_errors(page, "storage refused")
 
+    def storage_full(self, browser):
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        # As a full disk does: every write into IndexedDB is refused (its transaction fails).
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...args) {
+                const request = put.apply(this, args);
+                this.transaction.abort();
+                return request;
+            };"""})
+        # Choosing the piece count writes the settings, and every move the game: each copy fails.
+        if self.play(page, scenario("jigsaw3.txt", "solve.txt"), "storage full"):
+            page.wait_for("document.getElementById('notice').style.display === 'block'", 20,
+                          "the notice about the storage")
+            page.wait_frames(10)
+            lines = [t for _, t in page.console() if "storage" in t]
+            self.check(len(lines) == 1, "storage full: one console line (%s)" % (lines[:2] or "none"))
+            self.check("storage" in self.notice(page), "storage full: the page says so on screen")
+            self.check(self.window_open(page, "Win_GameOver"), "storage full: the game goes on to its end")
+        self.no_errors(page, "storage full")
+
     def no_webgl(self):
         browser = cdp.Browser(["--disable-3d-apis"])
         try:
@@ -344,7 +366,7 @@ class Run:
         browser = cdp.Browser()
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
-                         self.board18, self.tiny_window, self.storage_refused):
+                         self.board18, self.tiny_window, self.storage_refused, self.storage_full):
                 try:
                     step(browser)
                 except cdp.BrowserError as e:
