@@ -86,9 +86,19 @@ class Material {
         auto it = table.begin();
         while (it != table.end() && std::string_view(it->first) < n)
             ++it;
-        if (it == table.end() || it->first != n) it = table.emplace(it, std::string(n), V{});
+        if (it == table.end() || it->first != n) {
+            // A piece's drawing sets five textures and four floats one after the other: room for
+            // them at once instead of a growth per name.
+            if (table.capacity() == 0) {
+                const auto at = it - table.begin();
+                table.reserve(kTableRoom);
+                it = table.begin() + at;
+            }
+            it = table.emplace(it, std::string(n), V{});
+        }
         return it->second;
     }
+    static constexpr size_t kTableRoom = 8;
     template <class V> static const V* Find(const Table<V>& table, std::string_view n) {
         for (const auto& e : table)
             if (e.first == n) return &e.second;
