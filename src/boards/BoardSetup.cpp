@@ -101,6 +101,8 @@ int32_t BoardSetup::JointCount(const CellGroup& prefGroup) {
 DC_CellDraw BoardSetup::SetJoints(const Groups& groups, int32_t boardX, int32_t boardY,
                                   int32_t jointCount, int32_t posX, int32_t posY) {
     DC_CellDraw d;
+    d.joints.reserve(4); // one per side, in one allocation each
+    d.invs.reserve(4);
     // Top: the bottom joint of the piece above, turned over.
     if (posY == 0) {
         d.joints.push_back(0);

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <map>
 #include <utility>
@@ -87,9 +88,8 @@ class RemapVisitor : public FieldVisitor {
     const CopyMap& map_;
 };
 
-std::unique_ptr<Object> CopyTree(const Object* src, CopyMap& map, std::vector<Component*>& copies) {
-    auto obj = std::make_unique<Object>(src->name);
-    map.emplace_back(src, obj.get());
+void CopyTree(const Object* src, Object* obj, CopyMap& map, std::vector<Component*>& copies) {
+    map.emplace_back(src, obj);
     obj->layer = src->layer;
     obj->localPosition = src->localPosition;
     obj->localRotation = src->localRotation;
@@ -100,7 +100,6 @@ std::unique_ptr<Object> CopyTree(const Object* src, CopyMap& map, std::vector<Co
         copies.push_back(copy.get());
         obj->AddComponentPtr(std::move(copy)); // lifecycle is suspended during the copy
     }
-    return obj;
 }
 
 // Below an active node a child is active in the hierarchy when it is active itself.
@@ -202,21 +201,39 @@ void Engine::AwakeTree(Object* obj) {
         return false;
     };
     if (!pending(pending, obj)) return;
+    // Handles, since a creation step may add or destroy what comes after it. Each level of the
+    // walk (a creation step may start a walk of its own) keeps its lists for the next node it
+    // visits: a clone of a piece visits a dozen nodes, and a board builds hundreds of clones.
+    struct Lists {
+        std::vector<Ref<Component>> components;
+        std::vector<Ref<Object>> kids;
+    };
+    thread_local std::deque<Lists> levels;
+    thread_local size_t depth = 0;
+    if (levels.size() <= depth) levels.emplace_back();
+    Lists& lists = levels[depth];
+    struct Level {
+        Lists& l;
+        size_t& d;
+        ~Level() {
+            l.components.clear();
+            l.kids.clear();
+            --d;
+        }
+    } level{lists, ++depth};
     Ref<Object> keep(obj);
-    std::vector<Ref<Component>> list;
     for (auto& c : obj->Components())
-        if (!c->awoken_) list.emplace_back(c.get());
-    for (auto& r : list) {
+        if (!c->awoken_) lists.components.emplace_back(c.get());
+    for (auto& r : lists.components) {
         Component* c = r.Get();
         if (!c || c->awoken_ || !c->object()->activeInHierarchy()) continue;
         c->awoken_ = true;
         Guard(c->object(), "creation step", [c] { c->Awake(); });
     }
     if (!keep) return;
-    std::vector<Ref<Object>> kids;
     for (size_t i = 0; i < obj->ChildCount(); ++i)
-        kids.emplace_back(obj->Child(i));
-    for (auto& k : kids)
+        lists.kids.emplace_back(obj->Child(i));
+    for (auto& k : lists.kids)
         if (Object* o = k.Get()) AwakeTree(o);
 }
 
@@ -360,7 +377,9 @@ Object* Engine::Clone(const Object* tmpl) {
     copies.reserve(16);
     s.suspend++;
     auto copy = [&](auto& self, const Object* src) -> std::unique_ptr<Object> {
-        auto obj = CopyTree(src, map, copies);
+        auto obj = std::make_unique<Object>(src->name);
+        obj->components_.reserve(src->Components().size());
+        CopyTree(src, obj.get(), map, copies);
         obj->active_ = src->activeSelf();
         obj->children_.reserve(src->ChildCount());
         for (size_t i = 0; i < src->ChildCount(); ++i) {
