@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/Texture.h"
 #include "util/TextureScale.h"
@@ -249,6 +252,26 @@ TEST_F(TextureScaleTest, WorkersAreStartedOnceAndServeLaterCalls) {
     EXPECT_EQ(TextureScale::PoolSize(), pool);
     EXPECT_EQ(t.height(), 8 + 19 % 3);
 }
+
+#if defined(__linux__)
+TEST_F(TextureScaleTest, SlicesFollowTheProcessorsTheProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "needs two processors";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+    Texture t(4, 4);
+    Number(t);
+    TextureScale::Point(t, 4, 10);
+    const int counted = TextureScale::ProcessorCount();
+    sched_setaffinity(0, sizeof(all), &all);
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(TextureScale::LastSlices(), (std::vector<Slice>{{0, 5, false}, {5, 10, true}}));
+}
+#endif
 
 TEST_F(TextureScaleTest, SizeBelowOneIsRefusedAndLeavesTheTexture) {
     Texture t(3, 3);
