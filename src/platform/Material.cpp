@@ -20,18 +20,17 @@ Material::~Material() {
 }
 
 Texture* Material::GetTexture(const std::string& n) const {
-    auto it = textures_.find(n);
-    return it == textures_.end() ? nullptr : it->second.texture;
+    const TextureSlot* slot = Find(textures_, n);
+    return slot ? slot->texture : nullptr;
 }
 
 const TextureSlot* Material::Slot(const std::string& n) const {
-    auto it = textures_.find(n);
-    return it == textures_.end() ? nullptr : &it->second;
+    return Find(textures_, n);
 }
 
 float Material::GetFloat(const std::string& n, float fallback) const {
-    auto it = floats_.find(n);
-    return it == floats_.end() ? fallback : it->second;
+    const float* v = Find(floats_, n);
+    return v ? *v : fallback;
 }
 
 uint64_t Material::NextStamp() {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/Math.h"
@@ -41,21 +43,21 @@ class Material {
     Color color{1, 1, 1, 1}; // tint multiplied into the plain shaders
 
     void SetTexture(const std::string& n, Texture* t) {
-        textures_[n].texture = t;
+        Entry(textures_, n).texture = t;
         Touch();
     }
     Texture* GetTexture(const std::string& n) const;
     void SetTextureScale(const std::string& n, Vec2 s) {
-        textures_[n].scale = s;
+        Entry(textures_, n).scale = s;
         Touch();
     }
     void SetTextureOffset(const std::string& n, Vec2 o) {
-        textures_[n].offset = o;
+        Entry(textures_, n).offset = o;
         Touch();
     }
     const TextureSlot* Slot(const std::string& n) const;
     void SetFloat(const std::string& n, float v) {
-        floats_[n] = v;
+        Entry(floats_, n) = v;
         Touch();
     }
     float GetFloat(const std::string& n, float fallback = 0) const;
@@ -63,8 +65,11 @@ class Material {
     Texture* mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(Texture* t) { SetTexture("_MainTex", t); }
 
-    const std::map<std::string, TextureSlot>& Textures() const { return textures_; }
-    const std::map<std::string, float>& Floats() const { return floats_; }
+    // Name and value, in the order of the names. A handful each, so a copy of a material is two
+    // allocations, not one per parameter, and a look-up a short scan.
+    template <class V> using Table = std::vector<std::pair<std::string, V>>;
+    const Table<TextureSlot>& Textures() const { return textures_; }
+    const Table<float>& Floats() const { return floats_; }
 
     static int LiveCount();
 
@@ -76,9 +81,23 @@ class Material {
     static uint64_t NextStamp();
     void Touch() { stamp_ = NextStamp(); }
 
+    // The value under name n, made (default) in its sorted place when there is none.
+    template <class V> static V& Entry(Table<V>& table, std::string_view n) {
+        auto it = table.begin();
+        while (it != table.end() && std::string_view(it->first) < n)
+            ++it;
+        if (it == table.end() || it->first != n) it = table.emplace(it, std::string(n), V{});
+        return it->second;
+    }
+    template <class V> static const V* Find(const Table<V>& table, std::string_view n) {
+        for (const auto& e : table)
+            if (e.first == n) return &e.second;
+        return nullptr;
+    }
+
     uint64_t stamp_ = NextStamp();
-    std::map<std::string, TextureSlot> textures_;
-    std::map<std::string, float> floats_;
+    Table<TextureSlot> textures_;
+    Table<float> floats_;
 };
 
 } // namespace tess
