@@ -27,8 +27,13 @@ while [ $# -gt 0 ]; do
 done
 prefix=$(bash scripts/web_deps.sh --no-browser | tail -1)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+mkdir -p build/web
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DTESSERA_WERROR=ON \
-  -DTESSERA_WEB_PREFIX="$prefix" >/dev/null
+  -DTESSERA_WEB_PREFIX="$prefix" >build/web/configure.log 2>&1 || {
+  tail -30 build/web/configure.log >&2
+  echo "web.sh: configuring the browser build failed (build/web/configure.log)" >&2
+  exit 1
+}
 cmake --build build/web -j"${TESSERA_JOBS:-$(nproc)}"
 [ $serve -eq 1 ] || exit 0
 python3 -c 'import socket, sys

@@ -44,7 +44,7 @@ recipe=r1
 src_list=/etc/apt/sources.list.d/tessera-deb-src.sources
 ensure_deb_src() {
   # apt's lists already hold the source entries after the first run: no network needed then.
-  if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then return; fi
+  if apt-cache showsrc libsdl2 2>/dev/null | grep '^Version:' >/dev/null; then return; fi
   log "adding deb-src lines of the machine's Debian archive"
   local tmp
   tmp=$(mktemp)
@@ -73,7 +73,8 @@ ensure_deb_src() {
 key_of_sources() {
   local k=""
   for s in "${sources[@]}"; do
-    k+="$s=$(apt-cache showsrc "$s" 2>/dev/null | awk '/^Version:/ { print $2; exit }');"
+    # awk reads to the end: an early exit would break apt-cache's pipe under pipefail.
+    k+="$s=$(apt-cache showsrc "$s" 2>/dev/null | awk '/^Version:/ && !v { v = $2 } END { print v }');"
   done
   echo "$k"
 }

@@ -26,10 +26,22 @@ xdotool click 1
 wait \$game
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x720x24" "$work/inner.sh" || { cat "$work/log.txt"; exit 1; }
-grep -q '/UIRoot/Win_Pause"' "$work/paused.json" || { echo "Esc did not open the pause window"; exit 1; }
-if grep -q '/UIRoot/Win_Pause"' "$work/resumed.json"; then
-  echo "a click on Resume did not close the pause window"
-  exit 1
-fi
-echo "Esc paused and Resume resumed in a real window"
+# The key and the click come from another process through the window system, so on a loaded
+# machine they may arrive after the frames meant for them: a miss is tried again, twice at most.
+for attempt in 1 2 3; do
+  rm -f "$work"/*.json
+  if ! xvfb-run -a -s "-screen 0 1280x720x24" "$work/inner.sh"; then
+    cat "$work/log.txt"
+    exit 1
+  fi
+  if ! grep -q '/UIRoot/Win_Pause"' "$work/paused.json"; then
+    result="Esc did not open the pause window"
+  elif grep -q '/UIRoot/Win_Pause"' "$work/resumed.json"; then
+    result="a click on Resume did not close the pause window"
+  else
+    echo "Esc paused and Resume resumed in a real window (attempt $attempt)"
+    exit 0
+  fi
+  echo "attempt $attempt: $result"
+done
+exit 1

@@ -288,6 +288,12 @@ class Run:
                 page.mouse("mouseReleased", x1, y1)
                 if times:
                     self.figures["browser frame of a drag, 18 x 18"] = statistics.median(times)
+        # The keyboard reaches the game: Escape opens the pause window.
+        for kind in ("keyDown", "keyUp"):
+            page.send("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                 "windowsVirtualKeyCode": 27})
+        page.wait_frames(20)
+        self.check(self.window_open(page, "Win_Pause"), "18 x 18: Escape opens the pause window")
         self.no_errors(page, "18 x 18 landscape")
         page = browser.new_page()
         page.viewport(390, 844, 3, mobile=True)

@@ -15,16 +15,16 @@ namespace tess {
 namespace {
 
 // clang-format off
-EM_JS(void, ShowNotice, (const char* text), {
-    if (Module["tesseraNotice"]) Module["tesseraNotice"](UTF8ToString(text));
+EM_JS(void, ShowNotice, (const char* text, int seconds), {
+    if (Module["tesseraNotice"]) Module["tesseraNotice"](UTF8ToString(text), seconds);
 });
 // clang-format on
 
 // One line in the console (the engine log) and the same words over the canvas, where the player
-// sees them; an empty text takes the words away.
-void Notice(const std::string& text) {
+// sees them, for that many seconds (0: until taken away); an empty text takes the words away.
+void Notice(const std::string& text, int seconds = 0) {
     if (!text.empty()) Log::Write(text);
-    ShowNotice(text.c_str());
+    ShowNotice(text.c_str(), seconds);
 }
 
 } // namespace
@@ -50,7 +50,8 @@ std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
         const std::string why = SDL_GetError();
         fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE);
         if (fe->renderer_)
-            Notice("WebGL is not available (" + why + "); the game draws without it, more slowly");
+            Notice("WebGL is not available (" + why + "); the game draws without it, more slowly",
+                   12);
     }
     if (!fe->renderer_) {
         error = std::string("No renderer for the canvas: ") + SDL_GetError();
