@@ -84,6 +84,7 @@ TEST(Storm, RandomInputLeavesEveryBoardPlayable) {
     const int steps = EnvInt("TESSERA_STORM_STEPS", 60);
     for (int seed = first; seed < first + seeds; ++seed) {
         SCOPED_TRACE("storm seed " + std::to_string(seed));
+        Log::Clear(); // only this storm's lines are judged
         GameHost::StartGame(uint32_t(seed));
         if (HasFatalFailure()) return;
         GameHost host;

@@ -70,6 +70,7 @@ void SaveKeeper::BoardStarted() {
     if (!continuing_) SaveFile::Remove();
     boardStarted_ = true;
     board_ = nullptr;
+    recordText_.clear(); // the last game's record line is not this game's
     cuts_.clear();
     pending_.reset();
     if (Game::piecesX >= SavedGame::kMinPieces)
