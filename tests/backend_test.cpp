@@ -392,6 +392,17 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
     EXPECT_FALSE(fe->PumpEvents());
 }
 
+// The system ending the app closes it as the window's close button does, so the game in play is
+// kept on the way out.
+TEST_F(WindowTest, TheSystemEndingTheAppClosesItAsTheWindowDoes) {
+    std::string error;
+    std::unique_ptr<FrontEnd> fe = FrontEnd::CreateWindowed(80, 60, error);
+    if (!fe) GTEST_SKIP() << "no dummy video driver: " << error;
+    ASSERT_TRUE(fe->PumpEvents());
+    ASSERT_TRUE(SyntheticEvents::AppTerminating());
+    EXPECT_FALSE(fe->PumpEvents());
+}
+
 TEST_F(WindowTest, WindowScreenshotIsWhatWasDrawn) {
     std::string error;
     std::unique_ptr<FrontEnd> fe = FrontEnd::CreateWindowed(80, 60, error);

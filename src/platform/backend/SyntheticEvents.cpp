@@ -76,4 +76,10 @@ bool SyntheticEvents::Quit() {
     return Push(e);
 }
 
+bool SyntheticEvents::AppTerminating() {
+    SDL_Event e{};
+    e.type = SDL_APP_TERMINATING;
+    return Push(e);
+}
+
 } // namespace tess

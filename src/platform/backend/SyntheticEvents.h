@@ -17,6 +17,8 @@ class SyntheticEvents {
     static bool WindowSizeChanged(int width, int height);
     static bool DropFile(const char* path);
     static bool Quit();
+    // The system ending the app (a phone closing it from its task list).
+    static bool AppTerminating();
 };
 
 } // namespace tess

@@ -131,6 +131,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         }
         break;
     case SDL_QUIT:
+    case SDL_APP_TERMINATING: // a phone ending the app: close as the window would, keeping the game
         quit = true;
         break;
     case SDL_WINDOWEVENT:
