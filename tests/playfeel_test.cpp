@@ -262,3 +262,33 @@ TEST_F(PlayFeelTest, TheGameOverPanelKeepsClearOfThePictureAtEveryScreenShape) {
 }
 
 } // namespace
+
+TEST_F(PlayFeelTest, TheTopControlsNeverOverlapOnANarrowScreen) {
+    struct Case {
+        int w, h;
+        float dpi;
+    } cases[] = {{1280, 720, 160}, {1080, 1920, 160}, {1170, 2532, 480}, {390, 844, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        Screen::width = c.w;
+        Screen::height = c.h;
+        Screen::dpi = c.dpi;
+        ToBoard();
+        Frames(2);
+        Object* overlay = Overlay()->object();
+        auto rect = [&](const char* name) {
+            Object* o = Below(overlay, name);
+            return o ? o->GetComponent<RectNode>()->ScreenRect() : Rect{};
+        };
+        const Rect picture = rect("Btn_Picture"), sound = rect("Btn_Sound");
+        ASSERT_GT(picture.width, 0);
+        ASSERT_GT(sound.width, 0);
+        EXPECT_LE(picture.xMax(), sound.xMin()) << "the Picture control runs into the sound switch";
+        EXPECT_GE(rect("Btn_Menu").xMin(), 0);
+        EXPECT_LE(rect("Clock").xMax(), float(c.w));
+    }
+}

@@ -25,6 +25,7 @@ namespace {
 constexpr float kPiecesTop = 262;
 // Smaller than this the controls are hard to hit; they then stay at this size.
 constexpr float kSmallestControls = 0.6f;
+constexpr float kCornerGap = 8.0f; // canvas units kept free between the two corner groups
 } // namespace
 
 // The game controller loads the overlay at every board start, right after the new board: the
@@ -70,15 +71,27 @@ void Win_Board::Update() {
 }
 
 void Win_Board::FitCorners() {
-    const Camera* cam = Camera::main();
-    if (!cam || !board_ || corners.empty()) return;
+    if (corners.empty()) return;
     const RectNode* first = corners.front() ? corners.front()->GetComponent<RectNode>() : nullptr;
     if (!first) return;
     const float unit = UIRoot::size > 0 ? UIRoot::size : 1;
-    const Vec3 top = board_->WorldMatrix().Apply({0, kPiecesTop, 0});
-    const float strip =
-        (static_cast<float>(Screen::height) - cam->WorldToScreen(top).y) / unit; // canvas units
-    const float scale = std::clamp(strip / first->sizeDelta.y, kSmallestControls, 1.0f);
+    float scale = 1;
+    // The strip above the highest loose piece: the controls shrink into it, never below the
+    // smallest size that is still easy to hit.
+    const Camera* cam = Camera::main();
+    if (cam && board_) {
+        const Vec3 top = board_->WorldMatrix().Apply({0, kPiecesTop, 0});
+        const float strip =
+            (static_cast<float>(Screen::height) - cam->WorldToScreen(top).y) / unit; // canvas units
+        scale = std::clamp(strip / first->sizeDelta.y, kSmallestControls, 1.0f);
+    }
+    // The two corner groups must also fit side by side: a narrow portrait phone has less width
+    // than both at full size, and they would overlap in the middle.
+    float across = 0;
+    for (const Ref<Object>& c : corners)
+        if (const RectNode* r = c ? c->GetComponent<RectNode>() : nullptr) across += r->sizeDelta.x;
+    const float width = static_cast<float>(Screen::width) / unit - kCornerGap;
+    if (across > 0 && width > 0) scale = std::min(scale, width / across);
     for (const Ref<Object>& c : corners)
         if (c) c->localScale = {scale, scale, 1};
 }
