@@ -12,9 +12,13 @@
 #include "boards/Board_PuzzleLogic.h"
 #include "boards/PlayView.h"
 #include "game_host.h"
+#include "platform/AdSdk.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "ui/UIRoot.h"
+#include "ui/screens/Win_GameOver.h"
 
 namespace tess::testing {
 namespace {
@@ -107,8 +111,11 @@ TEST_F(PlayViewTest, EveryLoosePieceIsInViewAndEveryBoardIsSolvedAtEveryShape) {
                 EXPECT_LE(view.yMin(), -area.y + 0.01f);
                 EXPECT_GE(view.yMax(), area.y - 0.01f);
                 if (kind == &kMosaic) {
-                    // As large as the screen lets it be: it fills the free width or height.
-                    EXPECT_TRUE(view.width < 2 * area.x + 200 || view.height < 2 * area.y + 200);
+                    // As large as the screen lets it be while the room beside the picture that
+                    // the game-over panel takes stays: the view spans the other boards' width,
+                    // or its picture fills the free height.
+                    EXPECT_TRUE(view.width < 2 * PlayView::kScatterHalfWidth + 1 ||
+                                view.height < 2 * area.y + 200);
                 }
                 ExpectAllInView(*b, where);
                 // The pieces not yet offered wait out of sight.
@@ -180,6 +187,48 @@ TEST_F(PlayViewTest, PiecesStayInReachThroughResizes) {
     ExpectAllInView(*b, "after the turn");
     Run("solve 600");
     EXPECT_TRUE(b->gameover);
+}
+
+// The finished picture stays in view beside, above or below the game-over panel, on the real
+// boards (the mosaic's picture shows larger than the others').
+TEST_F(PlayViewTest, TheGameOverPanelLeavesTheFinishedPictureInView) {
+    struct Shape {
+        int w, h;
+    } shapes[] = {{800, 600}, {400, 300}, {1280, 720}, {1080, 1920}};
+    for (const Kind* kind : {&kJigsaw, &kMosaic}) {
+        for (const Shape& s : shapes) {
+            const std::string where =
+                std::to_string(s.w) + "x" + std::to_string(s.h) + " " + kind->button;
+            SCOPED_TRACE(where);
+            StartBoard(*kind, 3, s.w, s.h);
+            BoardBase* b = Board();
+            ASSERT_NE(b, nullptr);
+            Run("solve 300\nwait 1");
+            if (ads::InterstitialShowing())
+                Run("tap " + std::to_string(s.w / 2) + " " + std::to_string(s.h / 2));
+            Run("frames 40");
+            Object* over =
+                UIRoot::instance() ? UIRoot::instance()->object()->Find("Win_GameOver") : nullptr;
+            ASSERT_NE(over, nullptr);
+            auto* win = over->GetComponent<Win_GameOver>();
+            ASSERT_TRUE(win && win->panel);
+            const Rect panel = win->panel->GetComponent<RectNode>()->ScreenRect();
+            // The picture's place through the camera, turned to the screen's top-left origin.
+            const Object& pict = *b->pictOver;
+            const Vec3 c = ScreenOf(pict);
+            const float ppu = float(s.h) / (2 * Camera::main()->orthographicSize);
+            const float pw = pict.localScale.x * ppu, ph = pict.localScale.y * ppu;
+            const Rect picture{c.x - pw / 2, float(s.h) - c.y - ph / 2, pw, ph};
+            const bool apart =
+                panel.xMax() <= picture.xMin() + 1 || panel.xMin() >= picture.xMax() - 1 ||
+                panel.yMax() <= picture.yMin() + 1 || panel.yMin() >= picture.yMax() - 1;
+            EXPECT_TRUE(apart) << where << ": panel " << panel.x << "," << panel.y << " "
+                               << panel.width << "x" << panel.height << " over the picture "
+                               << picture.x << "," << picture.y << " " << picture.width << "x"
+                               << picture.height;
+            TearDown();
+        }
+    }
 }
 
 } // namespace

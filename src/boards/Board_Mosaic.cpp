@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "boards/BoardDrag.h"
+#include "boards/PlayView.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
@@ -20,9 +21,12 @@ Vec3 Board_Mosaic::SlotPosition(int32_t k, int32_t j) const {
 
 Vec2 Board_Mosaic::PlayArea() const {
     // The tiles never leave the grid but while one is dragged: the picture's place and a little
-    // room around it, so the tiles show as large as the screen allows.
+    // room above and below it, so the tiles show as large as the screen allows. Across, the view
+    // keeps the width of the other boards: the game-over panel needs the room beside the finished
+    // picture on a landscape screen.
     const float margin = float(std::max(sizeCellX, sizeCellY)) * 0.25f + 8;
-    return Vec2(pictBack->localScale.x * 0.5f + margin, pictBack->localScale.y * 0.5f + margin);
+    return Vec2(std::max(pictBack->localScale.x * 0.5f + margin, PlayView::kScatterHalfWidth),
+                pictBack->localScale.y * 0.5f + margin);
 }
 
 void Board_Mosaic::LayOut() {
