@@ -87,15 +87,11 @@ void WebFrontEnd::FitCanvas() {
     }
 }
 
-void WebFrontEnd::PointerAt(float x, float y) {
-    Input::SetPointer(x, static_cast<float>(Screen::height) - y);
-}
-
 // A drag whose button or finger the page will never report up again (the pointer left the page,
 // the tab was hidden) ends where the pointer was, as a release there would.
 void WebFrontEnd::LetGo() {
     if (Input::GetMouseButton(0)) Input::Release();
-    fingerDown_ = false;
+    pointer_.ForgetFinger();
 }
 
 void WebFrontEnd::HandleEvent(const SDL_Event& e) {
@@ -114,40 +110,8 @@ void WebFrontEnd::HandleEvent(const SDL_Event& e) {
         if (!e.key.repeat) Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
         break;
     // Mouse coordinates come in CSS pixels; the screen is in device pixels.
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            PointerAt(static_cast<float>(e.motion.x) * ratio_,
-                      static_cast<float>(e.motion.y) * ratio_);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        PointerAt(static_cast<float>(e.button.x) * ratio_, static_cast<float>(e.button.y) * ratio_);
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            Input::Press();
-        else
-            Input::Release();
-        break;
-    // Only the first finger down drives the pointer until it lifts; others are ignored.
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-            break;
-        }
-        PointerAt(e.tfinger.x * static_cast<float>(Screen::width),
-                  e.tfinger.y * static_cast<float>(Screen::height));
-        if (e.type == SDL_FINGERDOWN) Input::Press();
-        if (e.type == SDL_FINGERUP) {
-            Input::Release();
-            fingerDown_ = false;
-        }
-        break;
-    }
     default:
+        pointer_.Handle(e, ratio_, ratio_);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/FrontEnd.h"
+#include "platform/backend/SdlPointer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,15 +38,13 @@ class WebFrontEnd : public FrontEnd {
     // Brings the drawing buffer to the canvas's laid-out size times the pixel ratio.
     void FitCanvas();
     void HandleEvent(const SDL_Event& e);
-    void PointerAt(float x, float y);
     void LetGo();
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
-    bool fingerDown_ = false;
-    long long finger_ = 0;
+    SdlPointer pointer_;
     bool tooSmall_ = false;
     float ratio_ = 1;
 };

@@ -118,10 +118,6 @@ WindowFrontEnd::~WindowFrontEnd() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowFrontEnd::PointerAt(float x, float y) {
-    Input::SetPointer(x * ratioX_, static_cast<float>(Screen::height) - y * ratioY_);
-}
-
 void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
     switch (e.type) {
     case SDL_DROPFILE:
@@ -151,41 +147,8 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         // A held key repeats; the game acts on the press alone.
         if (!e.key.repeat) Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
         break;
-    // Touches also arrive as synthetic mouse events; the finger events below already count.
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            PointerAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        PointerAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            Input::Press();
-        else
-            Input::Release();
-        break;
-    // Only the first finger down drives the pointer until it lifts.
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-            break;
-        }
-        // Fingers come as fractions of the window: straight to pixels.
-        Input::SetPointer(e.tfinger.x * static_cast<float>(Screen::width),
-                          static_cast<float>(Screen::height) * (1 - e.tfinger.y));
-        if (e.type == SDL_FINGERDOWN) Input::Press();
-        if (e.type == SDL_FINGERUP) {
-            Input::Release();
-            fingerDown_ = false;
-        }
-        break;
-    }
     default:
+        pointer_.Handle(e, ratioX_, ratioY_);
         break;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "platform/backend/SdlPointer.h"
+
 #include "platform/FrontEnd.h"
 #include "platform/backend/SdlDrawer.h"
 
@@ -41,7 +43,6 @@ class WindowFrontEnd : public FrontEnd {
   private:
     WindowFrontEnd() = default;
     void HandleEvent(const SDL_Event& e, bool& quit);
-    void PointerAt(float x, float y);
     // The screen the game sees is the drawable, in pixels; windowW x windowH are points.
     void SyncScreen(int windowW, int windowH);
 
@@ -57,8 +58,7 @@ class WindowFrontEnd : public FrontEnd {
     bool redraw_ = true; // the window system lost the picture, or nothing was shown yet
     bool nothingNew_ = false;
     bool quitSeen_ = false; // a quit taken while waiting, reported by the next PumpEvents
-    bool fingerDown_ = false;
-    SDL_FingerID finger_ = 0;
+    SdlPointer pointer_;
 };
 
 } // namespace tess
