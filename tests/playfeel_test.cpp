@@ -96,6 +96,17 @@ struct PlayFeelTest : FlowFixture {
         Frames(2);
         ASSERT_EQ(Windows(), Names{"Win_Board"});
     }
+    // A fresh game (again, after an earlier case of the same test) on a board at w x h.
+    void ToBoardAt(int w, int h, float dpi, bool again) {
+        if (again) {
+            TearDown();
+            SetUp();
+        }
+        Screen::width = w;
+        Screen::height = h;
+        Screen::dpi = dpi;
+        ToBoard();
+    }
     Win_Board* Overlay() const { return Window("Win_Board")->GetComponent<Win_Board>(); }
     // A group of two pieces, each with its play mesh.
     CellGroup* MakeGroup() {
@@ -223,14 +234,7 @@ TEST_F(PlayFeelTest, TheGameOverPanelKeepsClearOfThePictureAtEveryScreenShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        if (&c != cases) {
-            TearDown();
-            SetUp();
-        }
-        Screen::width = c.w;
-        Screen::height = c.h;
-        Screen::dpi = 160;
-        ToBoard();
+        ToBoardAt(c.w, c.h, 160, &c != cases);
         PlayStats::seconds = 75;
         PlayStats::moves = 12;
         EventDispatcher::SendEvent(EventName::GameOver);
@@ -270,14 +274,7 @@ TEST_F(PlayFeelTest, TheTopControlsNeverOverlapOnANarrowScreen) {
     } cases[] = {{1280, 720, 160}, {1080, 1920, 160}, {1170, 2532, 480}, {390, 844, 160}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        if (&c != cases) {
-            TearDown();
-            SetUp();
-        }
-        Screen::width = c.w;
-        Screen::height = c.h;
-        Screen::dpi = c.dpi;
-        ToBoard();
+        ToBoardAt(c.w, c.h, c.dpi, &c != cases);
         Frames(2);
         Object* overlay = Overlay()->object();
         auto rect = [&](const char* name) {
