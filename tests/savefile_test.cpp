@@ -164,15 +164,17 @@ TEST(Records, ChangeOnlyForABetterResult) {
 
 TEST(SettingsFile, KeepsCountsSoundAndRecordsAndRefusesDamage) {
     Settings s;
-    s.pieces = {{1, 5}, {3, 18}};
+    s.pieces = {{1, 50}, {2, 5}, {3, 18}};
     s.muted = true;
     s.Submit("my photo", 5, 61.5, 22);
+    s.Submit("my photo", 50, 3600.5, 2600);
     std::string error;
     const std::optional<Settings> back = Settings::Parse(s.ToJson(), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->pieces, s.pieces);
     EXPECT_TRUE(back->muted);
     EXPECT_EQ(back->RecordFor("my photo", 5)->moves, 22);
+    EXPECT_EQ(back->RecordFor("my photo", 50)->moves, 2600);
 
     const std::string good = s.ToJson();
     auto edit = [&](const std::function<void(json&)>& change) {
@@ -185,7 +187,7 @@ TEST(SettingsFile, KeepsCountsSoundAndRecordsAndRefusesDamage) {
         good.substr(0, good.size() / 2),
         "{\"magic\": 1}",
         edit([](json& j) { j["version"] = 9; }),
-        edit([](json& j) { j["pieces"]["1"] = 40; }),
+        edit([](json& j) { j["pieces"]["1"] = 60; }), // past the largest count any kind offers
         edit([](json& j) { j["pieces"]["one"] = 4; }),
         edit([](json& j) { j["muted"] = "no"; }),
         edit([](json& j) { j["records"]["my photo"]["5"]["moves"] = "22"; }),

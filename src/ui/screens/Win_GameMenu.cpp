@@ -33,10 +33,14 @@ void Win_GameMenu::Update() {
 
 void Win_GameMenu::SetData(const Args& args) {
     GameType* kind = ArgComponent<GameType>(args, 0);
+    kind_ = kind;
     if (labelTitle) labelTitle->text = kind->title;
     // The count the player last used for this kind, from an earlier game or an earlier run.
     const auto& remembered = Settings::Current().pieces;
-    if (auto it = remembered.find(kind->ID); it != remembered.end()) SetSize(it->second);
+    if (auto it = remembered.find(kind->ID); it != remembered.end())
+        SetSize(GameType::ClampCount(it->second, kind->maxPieces));
+    else if (Game::piecesX > kind->maxPieces)
+        SetSize(kind->maxPieces); // a count of another kind that this one does not offer
     std::vector<Texture*> own;
     for (Texture* picture : kind->images) {
         if (GameType::IsOwnPicture(picture)) {
@@ -73,13 +77,16 @@ void Win_GameMenu::SetSize(int32_t count) {
 }
 
 void Win_GameMenu::PrevSizeX() {
-    int32_t count = Game::piecesY - 1;
-    SetSize(count <= 2 ? 3 : count);
+    SetSize(GameType::PrevCount(Game::piecesY, MaxCount()));
 }
 
 void Win_GameMenu::NextSizeY() {
-    int32_t count = Game::piecesX + 1;
-    SetSize(count > 18 ? 18 : count);
+    SetSize(GameType::NextCount(Game::piecesX, MaxCount()));
+}
+
+int32_t Win_GameMenu::MaxCount() const {
+    // Before any kind is set, the counts every kind offers.
+    return kind_ ? kind_->maxPieces : GameType::kPlainMaxPieces;
 }
 
 void Win_GameMenu::BackMainMenu() {
