@@ -45,9 +45,13 @@ void BoardBase::SetData() {
     rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
     BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
     BoardSetup::SetPlaneTexture(*pictOver, choice.image);
+    ShowPlayArea();
+    BoardCreate();
+}
+
+void BoardBase::ShowPlayArea() const {
     if (Camera* cam = Camera::main())
         if (auto* view = cam->object()->GetComponent<PlayView>()) view->halfSize = PlayArea();
-    BoardCreate();
 }
 
 Vec2 BoardBase::PlayArea() const {

@@ -95,6 +95,8 @@ class BoardBase : public Component, public Solvable {
     // Half the width and height of what the camera must show of this board (in the space of
     // rootCells, centred on its origin): the picture's place and the bands the pieces lie in.
     virtual Vec2 PlayArea() const;
+    // The main camera's play view takes PlayArea().
+    void ShowPlayArea() const;
     // The part of the world that the screen shows (above the banner, below the controls) changed,
     // in the space of rootCells; called once play begins and after every change.
     virtual void ViewChanged(const Rect& /*visible*/) {}

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "boards/PlayView.h"
+#include "boards/SpreadLayout.h"
+#include "flow/GameType.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
@@ -20,7 +23,78 @@ DC_CellDraw Board_Puzzle::SetJoints(int posX, int posY) {
                                  posX, posY);
 }
 
+bool Board_Puzzle::Spreads() const {
+    return sizeBoardX > GameType::kPlainMaxPieces || sizeBoardY > GameType::kPlainMaxPieces;
+}
+
+Vec2 Board_Puzzle::PieceBox() const {
+    // The tabs reach almost to the edge of the quad: its whole square keeps drawn pixels apart.
+    return Vec2(float(2 * sizeCellX), float(2 * sizeCellY));
+}
+
+namespace {
+
+Rect PicturePlace(const Object& pictBack) {
+    const Vec3 s = pictBack.localScale;
+    return Rect{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+float SpreadGap(int32_t sizeCellX, int32_t sizeCellY) {
+    return float(std::max(1, std::min(sizeCellX, sizeCellY) / 4));
+}
+
+float FreeAspect() {
+    const Camera* cam = Camera::main();
+    const PlayView* view = cam ? cam->object()->GetComponent<PlayView>() : nullptr;
+    const Rect free = PlayView::FreeScreen(view ? view->topReserve : 0);
+    return free.height > 0 ? free.width / free.height : 16.0f / 9.0f;
+}
+
+Vec2 HalfAbout(const Rect& r) {
+    return Vec2(std::max(-r.xMin(), r.xMax()), std::max(-r.yMin(), r.yMax()));
+}
+
+} // namespace
+
+void Board_Puzzle::Sized() {
+    table_ = Vec2();
+    if (!Spreads()) return;
+    // Every piece's box is the same, so the table's size does not depend on the order the pieces
+    // come in: it is known before the capture, and the camera shows it from the first frame.
+    const std::vector<Vec2> boxes(size_t(sizeBoardX) * size_t(sizeBoardY), PieceBox());
+    const SpreadLayout::Result r = SpreadLayout::Lay(boxes, PicturePlace(*pictBack), FreeAspect(),
+                                                     SpreadGap(sizeCellX, sizeCellY));
+    table_ = HalfAbout(r.table);
+}
+
+Vec2 Board_Puzzle::PlayArea() const {
+    if (!Spreads()) return BoardBase::PlayArea();
+    return Vec2(std::max(table_.x, PlayView::kScatterHalfWidth),
+                std::max(table_.y, PlayView::kScatterHalfHeight));
+}
+
 void Board_Puzzle::LayOut() {
+    if (Spreads()) {
+        // The pieces in a random order, then side by side; the frontmost come first.
+        std::vector<size_t> order(groups.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const size_t j = size_t(Random::Range(0, int32_t(i) + 1));
+            order[i] = order[j];
+            order[j] = i;
+        }
+        const std::vector<Vec2> boxes(groups.size(), PieceBox());
+        const SpreadLayout::Result r = SpreadLayout::Lay(
+            boxes, PicturePlace(*pictBack), FreeAspect(), SpreadGap(sizeCellX, sizeCellY));
+        for (size_t i = 0; i < groups.size(); ++i) {
+            CellGroup& g = *groups[order[i]];
+            const Vec2 c = r.centres[i];
+            g.object()->localPosition = Vec3(c.x, c.y, float(-2 * g.index));
+            g.UpdateCellPos();
+        }
+        table_ = HalfAbout(r.table);
+        ShowPlayArea();
+        return;
+    }
     for (const Ref<CellGroup>& g : groups) {
         const int32_t x =
             Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
@@ -28,6 +102,19 @@ void Board_Puzzle::LayOut() {
         g->object()->localPosition = Vec3(float(x), float(y), float(-2 * g->index));
         g->UpdateCellPos();
     }
+}
+
+void Board_Puzzle::Restored() {
+    if (!Spreads()) return;
+    // A game saved on another screen shape lay on a table of another shape: the view takes in
+    // every group where it was left.
+    for (const Ref<CellGroup>& g : groups)
+        for (const Ref<Cell>& c : g->cells) {
+            const Vec3 p = g->object()->localPosition + c->object()->localPosition;
+            table_.x = std::max(table_.x, std::abs(p.x) + float(sizeCellX));
+            table_.y = std::max(table_.y, std::abs(p.y) + float(sizeCellY));
+        }
+    ShowPlayArea();
 }
 
 void Board_Puzzle::ViewChanged(const Rect& visible) {
@@ -179,12 +266,21 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     if (!Playing() || gameover || !cam) return std::nullopt;
     // The frontmost loose group: a press on its first piece cannot hit anything else.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        const CellGroup& g = **it;
+        CellGroup& g = **it;
         if (g.setted || g.cells.empty()) continue;
         const Cell& first = *g.cells.front();
+        const Vec3 at = first.object()->WorldPosition();
         const Vec3 right = rootCells->WorldMatrix().Apply(first.rightPos);
-        return SolveMove{cam->WorldToScreen(first.object()->WorldPosition()),
-                         cam->WorldToScreen(right)};
+        // Blanks reach almost to a piece's centre, and on a small piece the centre's pixel can
+        // lie in one, or on the edge of one: a point a fifth of the way in from a corner lies
+        // where no tab or blank reaches.
+        const float ox = float(sizeCellX) * 0.3f, oy = float(sizeCellY) * 0.3f;
+        for (const Vec3 off : {Vec3(-ox, oy, 0), Vec3(ox, oy, 0), Vec3(-ox, -oy, 0),
+                               Vec3(ox, -oy, 0)}) {
+            const Vec3 from = cam->WorldToScreen(at + off);
+            if (GroupUnder(from) == &g) return SolveMove{from, cam->WorldToScreen(right + off)};
+        }
+        return SolveMove{cam->WorldToScreen(at), cam->WorldToScreen(right)};
     }
     return std::nullopt;
 }

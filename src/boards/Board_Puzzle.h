@@ -25,7 +25,10 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     int32_t DockDivisor() const override { return 4; }
     bool PictureOnBack() const override { return false; }
     bool WithJoints() const override { return true; }
+    void Sized() override;
+    Vec2 PlayArea() const override;
     void LayOut() override;
+    void Restored() override;
     void Play() override;
     void ViewChanged(const Rect& visible) override;
     void KindFields(FieldVisitor& v) override;
@@ -40,7 +43,13 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     CellGroup* FindJoin(const CellGroup& dropped, Vec3& link) const;
     void CheckGameOver();
 
+    // Past the counts the scatter bands can hold, the start spreads the pieces side by side on
+    // a table around the picture's place instead, each piece a box of its whole quad.
+    bool Spreads() const;
+    Vec2 PieceBox() const;
+
     Vec3 pressedAt_; // where the group in hand lay when it was taken
+    Vec2 table_;     // half the spread table's width and height, about the origin; zero: bands
 };
 
 } // namespace tess
