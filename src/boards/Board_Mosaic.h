@@ -33,7 +33,7 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic, BoardBase> {
     void Play() override;
     bool Holding() const override { return moveMouse && curGroup; }
     bool PickByPixel() const override { return false; } // a tile's own cell takes the press
-    Vec2 PlayArea() const override;
+    Vec2 PlayArea(bool portrait) const override;
     void Restored() override;
     void KindFields(FieldVisitor& v) override;
 
