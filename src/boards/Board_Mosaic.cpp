@@ -121,6 +121,17 @@ void Board_Mosaic::CheckGameOver() {
     Finish();
 }
 
+int32_t Board_Mosaic::PiecesPlaced() const {
+    int32_t n = 0;
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->cells.empty()) continue;
+        const Vec3 r = g->cells.front()->rightPos;
+        const Vec3 p = g->object()->localPosition;
+        if (std::fabs(p.x - r.x) <= 2 && std::fabs(p.y - r.y) <= 2) ++n;
+    }
+    return n;
+}
+
 void Board_Mosaic::Restored() {
     curGroup2 = nullptr;
     swapping_ = false;

@@ -24,6 +24,8 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic, BoardBase> {
     Vec3 SlotPosition(int32_t k, int32_t j) const;
 
     std::optional<SolveMove> NextSolveMove() override;
+    // The tiles standing in their own slots.
+    int32_t PiecesPlaced() const override;
 
   protected:
     int32_t DockDivisor() const override { return 2; }

@@ -62,8 +62,9 @@ Board_Puzzle::Band Board_Puzzle::ScatterBand(bool portrait) const {
     // Above and below the picture, as far as the upright table reaches.
     const Vec2 table = PlayArea(true);
     const float min = pictBack->localScale.y * 0.5f + 20;
-    return Band{min, std::max(min, table.y - float(sizeCellY) * 0.5f - 6),
-                std::max(0.0f, table.x - float(sizeCellX) * 0.5f - 6)};
+    // Tabs included: a piece and its tabs start wholly on the table.
+    return Band{min, std::max(min, table.y - float(sizeCellY) * 0.75f - 6),
+                std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
 }
 
 void Board_Puzzle::MoveBetweenBands(bool toPortrait) {

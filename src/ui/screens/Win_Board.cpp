@@ -90,10 +90,20 @@ void Win_Board::FitCorners() {
     }
     // The two corner groups must also fit side by side: a narrow portrait phone has less width
     // than both at full size, and they would overlap in the middle.
-    float across = 0;
-    for (const Ref<Object>& c : corners)
-        if (const RectNode* r = c && c->activeSelf() ? c->GetComponent<RectNode>() : nullptr)
-            across += r->sizeDelta.x;
+    // With the table tools in the middle, each corner group needs as much room as the wider of
+    // the two.
+    float across = 0, widest = 0, middle = 0;
+    for (const Ref<Object>& c : corners) {
+        const RectNode* r = c && c->activeSelf() ? c->GetComponent<RectNode>() : nullptr;
+        if (!r) continue;
+        if (c == tableTools) {
+            middle = r->sizeDelta.x + kCornerGap;
+            continue;
+        }
+        across += r->sizeDelta.x;
+        widest = std::max(widest, r->sizeDelta.x);
+    }
+    if (middle > 0) across = 2 * widest + middle;
     const float width = static_cast<float>(Screen::width) / unit - kCornerGap;
     if (across > 0 && width > 0) scale = std::min(scale, width / across);
     for (const Ref<Object>& c : corners)
