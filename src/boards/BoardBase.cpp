@@ -30,6 +30,7 @@ bool BoardBase::OnMessage(std::string_view op, const Args*) {
 }
 
 void BoardBase::SetData() {
+    portrait_ = PortraitScreen();
     BeforeBuild();
     const BoardSetup::Choice choice = BoardSetup::CurrentChoice();
     sizeBoardX = choice.piecesX;
@@ -45,17 +46,44 @@ void BoardBase::SetData() {
     rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
     BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
     BoardSetup::SetPlaneTexture(*pictOver, choice.image);
-    ShowPlayArea();
+    FeedTable();
     BoardCreate();
 }
 
-void BoardBase::ShowPlayArea() const {
-    if (Camera* cam = Camera::main())
-        if (auto* view = cam->object()->GetComponent<PlayView>()) view->halfSize = PlayArea();
+Vec2 BoardBase::PlayArea(bool portrait) const {
+    if (!portrait) return PlayView::kScatterArea;
+    // Upright: the picture's place nearly as wide as the screen, the pieces above and below it.
+    // The table takes the screen's own shape, so the pieces get all the height there is.
+    const float halfW = pictBack->localScale.x * 0.5f / kPortraitPictureShare;
+    const Rect free = FreeScreen();
+    const float shape = free.width > 0 ? free.height / free.width : 1.0f;
+    return Vec2(halfW,
+                std::max(halfW * shape, pictBack->localScale.y * 0.5f + 2.0f * float(sizeCellY)));
 }
 
-Vec2 BoardBase::PlayArea() const {
-    return PlayView::kScatterArea;
+void BoardBase::FeedTable() const {
+    if (Camera* cam = Camera::main())
+        if (auto* view = cam->object()->GetComponent<PlayView>()) view->halfSize = TableHalf();
+}
+
+Rect BoardBase::FreeScreen() {
+    float topReserve = 0;
+    if (const Camera* cam = Camera::main())
+        if (const auto* view = cam->object()->GetComponent<PlayView>())
+            topReserve = view->topReserve;
+    return PlayView::FreeScreen(topReserve);
+}
+
+bool BoardBase::PortraitScreen() {
+    const Rect free = FreeScreen();
+    return free.height > free.width;
+}
+
+int32_t BoardBase::PiecesPlaced() const {
+    int32_t n = 0;
+    for (const Ref<CellGroup>& g : groups)
+        if (g->setted) n += int32_t(g->cells.size());
+    return n;
 }
 
 void BoardBase::BoardCreate() {
@@ -74,6 +102,11 @@ Task BoardBase::DrawingCells() {
     if (!rTex) co_return; // the target could not be made; the log says why
     texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
                                           sizeCellX, sizeCellY);
+    if (PortraitScreen() != portrait_) {
+        portrait_ = !portrait_;
+        Turned();
+        FeedTable();
+    }
     LayOut();
     playing_ = true;
 }
@@ -81,6 +114,11 @@ Task BoardBase::DrawingCells() {
 void BoardBase::Update() {
     if (Board::paused) return;
     if (playing_) {
+        if (PortraitScreen() != portrait_) {
+            portrait_ = !portrait_;
+            Turned();
+        }
+        FeedTable();
         Rect view = PlayView::VisibleWorld();
         const Vec3 origin = rootCells->WorldPosition();
         view.x -= origin.x;
@@ -134,7 +172,7 @@ CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
         // Another board's pieces, or a group that belongs to no board, are not ours to take.
         if (!groupNode || groupNode->parent() != rootCells.Get()) continue;
         if (PickByPixel() && !OpaqueAt(*hit.collider, screenPoint)) continue;
-        if (CellGroup* g = groupNode->GetComponent<CellGroup>()) return g;
+        if (CellGroup* g = groupNode->GetComponent<CellGroup>(); g && Takeable(*g)) return g;
     }
     return nullptr;
 }

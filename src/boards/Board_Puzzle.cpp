@@ -1,9 +1,9 @@
 #include "boards/Board_Puzzle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
-#include "boards/PlayView.h"
 #include "boards/SpreadLayout.h"
 #include "flow/GameType.h"
 #include "pieces/Cell.h"
@@ -23,98 +23,199 @@ DC_CellDraw Board_Puzzle::SetJoints(int posX, int posY) {
                                  posX, posY);
 }
 
+namespace {
+// How much of a piece shows while Edges hides it.
+constexpr float kFaded = 0.18f;
+} // namespace
+
 bool Board_Puzzle::Spreads() const {
     return sizeBoardX > GameType::kPlainMaxPieces || sizeBoardY > GameType::kPlainMaxPieces;
 }
 
-Vec2 Board_Puzzle::PieceBox() const {
-    // The tabs reach almost to the edge of the quad: its whole square keeps drawn pixels apart.
-    return Vec2(float(2 * sizeCellX), float(2 * sizeCellY));
-}
-
-namespace {
-
-Rect PicturePlace(const Object& pictBack) {
-    const Vec3 s = pictBack.localScale;
-    return Rect{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
-}
-
-float SpreadGap(int32_t sizeCellX, int32_t sizeCellY) {
-    return float(std::max(1, std::min(sizeCellX, sizeCellY) / 4));
-}
-
-float FreeAspect() {
-    const Camera* cam = Camera::main();
-    const PlayView* view = cam ? cam->object()->GetComponent<PlayView>() : nullptr;
-    const Rect free = PlayView::FreeScreen(view ? view->topReserve : 0);
-    return free.height > 0 ? free.width / free.height : 16.0f / 9.0f;
-}
-
-Vec2 HalfAbout(const Rect& r) {
-    return Vec2(std::max(-r.xMin(), r.xMax()), std::max(-r.yMin(), r.yMax()));
-}
-
-} // namespace
-
-void Board_Puzzle::Sized() {
-    table_ = Vec2();
-    if (!Spreads()) return;
-    // Every piece's box is the same, so the table's size does not depend on the order the pieces
-    // come in: it is known before the capture, and the camera shows it from the first frame.
-    const std::vector<Vec2> boxes(size_t(sizeBoardX) * size_t(sizeBoardY), PieceBox());
-    const SpreadLayout::Result r = SpreadLayout::Lay(boxes, PicturePlace(*pictBack), FreeAspect(),
-                                                     SpreadGap(sizeCellX, sizeCellY));
-    table_ = HalfAbout(r.table);
-}
-
-Vec2 Board_Puzzle::PlayArea() const {
-    if (!Spreads()) return BoardBase::PlayArea();
-    return Vec2(std::max(table_.x, PlayView::kScatterHalfWidth),
-                std::max(table_.y, PlayView::kScatterHalfHeight));
-}
-
 void Board_Puzzle::LayOut() {
-    if (Spreads()) {
-        // The pieces in a random order, then side by side; the frontmost come first.
-        std::vector<size_t> order(groups.size());
-        for (size_t i = 0; i < order.size(); ++i) {
-            const size_t j = size_t(Random::Range(0, int32_t(i) + 1));
-            order[i] = order[j];
-            order[j] = i;
-        }
-        const std::vector<Vec2> boxes(groups.size(), PieceBox());
-        const SpreadLayout::Result r = SpreadLayout::Lay(
-            boxes, PicturePlace(*pictBack), FreeAspect(), SpreadGap(sizeCellX, sizeCellY));
-        for (size_t i = 0; i < groups.size(); ++i) {
-            CellGroup& g = *groups[order[i]];
-            const Vec2 c = r.centres[i];
-            g.object()->localPosition = Vec3(c.x, c.y, float(-2 * g.index));
-            g.UpdateCellPos();
-        }
-        table_ = HalfAbout(r.table);
-        ShowPlayArea();
-        return;
+    if (texPuzzle) {
+        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        for (const Ref<CellGroup>& g : groups)
+            for (const Ref<Cell>& c : g->cells)
+                PieceLook::Attach(*c, look_.resting);
     }
+    if (Spreads()) {
+        // The keys in a random order first: the spread lays the pieces out in key order, and
+        // the frontmost piece comes first.
+        for (size_t i = groups.size(); i > 1; --i)
+            std::swap(groups[i - 1], groups[size_t(Random::Range(0, int32_t(i)))]);
+        for (size_t k = 0; k < groups.size(); ++k) {
+            groups[k]->index = int32_t(k);
+            groups[k]->UpdateIndex();
+        }
+        LaySpread();
+    } else if (!Portrait()) {
+        for (const Ref<CellGroup>& g : groups) {
+            const int32_t x =
+                Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
+            const int32_t y = Random::Range(-250, 250);
+            g->object()->localPosition = Vec3(float(x), float(y), float(-2 * g->index));
+            g->UpdateCellPos();
+        }
+    } else {
+        const Band b = ScatterBand(true);
+        const int32_t depth = std::max(1, int32_t(b.depthMax - b.depthMin) + 1);
+        const int32_t along = int32_t(b.along);
+        for (const Ref<CellGroup>& g : groups) {
+            const float side = Random::Range(0, 2) == 1 ? -1.0f : 1.0f;
+            const float y = side * (b.depthMin + float(Random::Range(0, depth)));
+            const int32_t x = Random::Range(-along, along + 1);
+            g->object()->localPosition = Vec3(float(x), y, float(-2 * g->index));
+            g->UpdateCellPos();
+        }
+    }
+    ShowPieces();
+}
+
+Board_Puzzle::Band Board_Puzzle::ScatterBand(bool portrait) const {
+    if (!portrait) return Band{250, 449, 250};
+    // Above and below the picture, as far as the upright table reaches.
+    const Vec2 table = PlayArea(true);
+    const float min = pictBack->localScale.y * 0.5f + 20;
+    // Tabs included: a piece and its tabs start wholly on the table.
+    return Band{min, std::max(min, table.y - float(sizeCellY) * 0.75f - 6),
+                std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
+}
+
+void Board_Puzzle::MoveBetweenBands(bool toPortrait) {
+    const Band from = ScatterBand(!toPortrait), to = ScatterBand(toPortrait);
+    // Pieces lying over the picture's place stay where they are.
+    const float onPicture = (toPortrait ? pictBack->localScale.x : pictBack->localScale.y) * 0.5f;
     for (const Ref<CellGroup>& g : groups) {
-        const int32_t x =
-            Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
-        const int32_t y = Random::Range(-250, 250);
-        g->object()->localPosition = Vec3(float(x), float(y), float(-2 * g->index));
+        if (g->setted || g->cells.empty() || g == curGroup) continue;
+        Vec3& p = g->object()->localPosition;
+        const float depth = toPortrait ? p.x : p.y, along = toPortrait ? p.y : p.x;
+        if (std::fabs(depth) < onPicture) continue;
+        const float span = from.depthMax - from.depthMin;
+        const float t =
+            span > 0 ? std::clamp((std::fabs(depth) - from.depthMin) / span, 0.0f, 1.0f) : 0.0f;
+        const float a = from.along > 0 ? std::clamp(along / from.along, -1.0f, 1.0f) : 0.0f;
+        const float d = std::copysign(to.depthMin + t * (to.depthMax - to.depthMin), depth);
+        p.x = toPortrait ? a * to.along : d;
+        p.y = toPortrait ? d : a * to.along;
         g->UpdateCellPos();
     }
 }
 
-void Board_Puzzle::Restored() {
-    if (!Spreads()) return;
-    // A game saved on another screen shape lay on a table of another shape: the view takes in
-    // every group where it was left.
-    for (const Ref<CellGroup>& g : groups)
-        for (const Ref<Cell>& c : g->cells) {
-            const Vec3 p = g->object()->localPosition + c->object()->localPosition;
-            table_.x = std::max(table_.x, std::abs(p.x) + float(sizeCellX));
-            table_.y = std::max(table_.y, std::abs(p.y) + float(sizeCellY));
+void Board_Puzzle::Turned() {
+    if (!Playing()) return;
+    // A spread table is laid out again for the new shape.
+    if (spreadHalf.x > 0) {
+        Spread();
+        return;
+    }
+    MoveBetweenBands(Portrait());
+}
+
+Vec2 Board_Puzzle::TableHalf() const {
+    const Vec2 area = PlayArea(Portrait());
+    return Vec2(std::max(area.x, spreadHalf.x), std::max(area.y, spreadHalf.y));
+}
+
+Rect Board_Puzzle::Bounds(const CellGroup& g) const {
+    const Vec3 at = g.object()->localPosition;
+    float x0 = at.x, y0 = at.y, x1 = at.x, y1 = at.y;
+    bool first = true;
+    for (const Ref<Cell>& c : g.cells) {
+        const Vec3 p = at + c->object()->localPosition;
+        const size_t k = size_t(c->data->posX + c->data->posY * sizeBoardX);
+        Rect d = k < look_.drawn.size() ? look_.drawn[k] : Rect{};
+        if (!(d.width > 0)) // not measured: the piece's square
+            d = Rect{-float(sizeCellX) * 0.5f, -float(sizeCellY) * 0.5f, float(sizeCellX),
+                     float(sizeCellY)};
+        if (first) {
+            x0 = p.x + d.xMin(), y0 = p.y + d.yMin(), x1 = p.x + d.xMax(), y1 = p.y + d.yMax();
+            first = false;
         }
-    ShowPlayArea();
+        x0 = std::min(x0, p.x + d.xMin());
+        y0 = std::min(y0, p.y + d.yMin());
+        x1 = std::max(x1, p.x + d.xMax());
+        y1 = std::max(y1, p.y + d.yMax());
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Board_Puzzle::Spread() {
+    if (!Playing() || gameover || curGroup) return;
+    LaySpread();
+}
+
+void Board_Puzzle::LaySpread() {
+    std::vector<CellGroup*> loose;
+    std::vector<Vec2> sizes, offsets;
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->setted || g->cells.empty()) continue;
+        const Rect b = Bounds(*g);
+        const Vec3 at = g->object()->localPosition;
+        loose.push_back(g.Get());
+        sizes.push_back(Vec2(b.width, b.height));
+        offsets.push_back(Vec2(b.x + b.width * 0.5f - at.x, b.y + b.height * 0.5f - at.y));
+    }
+    if (loose.empty()) return;
+    const Vec3 pc = pictBack->localPosition;
+    const Vec3 ps = pictBack->localScale;
+    const Rect place{pc.x - ps.x * 0.5f, pc.y - ps.y * 0.5f, ps.x, ps.y};
+    const Rect free = FreeScreen();
+    const float aspect = free.height > 0 ? free.width / free.height : 16.0f / 9.0f;
+    const float gap = std::max(4.0f, float(std::min(sizeCellX, sizeCellY)) * 0.12f);
+    const SpreadLayout::Result r = SpreadLayout::Lay(sizes, place, aspect, gap);
+    for (size_t i = 0; i < loose.size(); ++i) {
+        Vec3& p = loose[i]->object()->localPosition;
+        p.x = r.centres[i].x - offsets[i].x;
+        p.y = r.centres[i].y - offsets[i].y;
+        loose[i]->UpdateCellPos();
+    }
+    spreadHalf =
+        Vec2(std::max(-r.table.xMin(), r.table.xMax()), std::max(-r.table.yMin(), r.table.yMax()));
+    FeedTable();
+}
+
+bool Board_Puzzle::HasEdge(const CellGroup& g) const {
+    for (const Ref<Cell>& c : g.cells) {
+        const DC_Cell& d = *c->data;
+        if (d.posX == 0 || d.posY == 0 || d.posX == sizeBoardX - 1 || d.posY == sizeBoardY - 1)
+            return true;
+    }
+    return false;
+}
+
+bool Board_Puzzle::Takeable(const CellGroup& g) const {
+    return !edgesOnly || HasEdge(g);
+}
+
+void Board_Puzzle::ToggleEdges() {
+    if (!Playing() || gameover || curGroup) return;
+    bool anyEdge = false;
+    for (const Ref<CellGroup>& g : groups)
+        if (!g->setted && !g->cells.empty() && HasEdge(*g)) anyEdge = true;
+    edgesOnly = !edgesOnly && anyEdge;
+    ShowPieces();
+}
+
+void Board_Puzzle::Dropped() {
+    if (edgesOnly) {
+        bool anyEdge = false;
+        for (const Ref<CellGroup>& g : groups)
+            if (!g->setted && !g->cells.empty() && HasEdge(*g)) anyEdge = true;
+        edgesOnly = anyEdge;
+    }
+    ShowPieces();
+}
+
+void Board_Puzzle::ShowPieces() {
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->cells.empty()) continue;
+        const float opacity = g->setted || Takeable(*g) ? 1.0f : kFaded;
+        for (const Ref<Cell>& c : g->cells)
+            if (c->mesh && c->mesh->material) c->mesh->material->color.a = opacity;
+        PieceLook::Show(*g, !g->setted, opacity);
+        PieceLook::Lift(*g, g == curGroup ? look_.lifted : look_.resting);
+    }
 }
 
 void Board_Puzzle::ViewChanged(const Rect& visible) {
@@ -161,13 +262,17 @@ void Board_Puzzle::Play() {
             SortGroupsUp();
             mousePos = pointer;
             pressedAt_ = group->object()->localPosition;
+            PieceLook::Lift(*group, look_.lifted);
         }
     }
     if (!curGroup || gameover) return;
     // While held, and once more as it is let go: the group follows the pointer in the view.
     curGroup->object()->Translate(TakePointerMovement());
     KeepInView(*curGroup);
-    if (LetGo()) Drop(*curGroup);
+    if (LetGo()) {
+        Drop(*curGroup);
+        Dropped();
+    }
 }
 
 void Board_Puzzle::Drop(CellGroup& dropped) {
@@ -267,7 +372,7 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     // The frontmost loose group: a press on its first piece cannot hit anything else.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         CellGroup& g = **it;
-        if (g.setted || g.cells.empty()) continue;
+        if (g.setted || g.cells.empty() || !Takeable(g)) continue;
         const Cell& first = *g.cells.front();
         const Vec3 at = first.object()->WorldPosition();
         const Vec3 right = rootCells->WorldMatrix().Apply(first.rightPos);
@@ -285,8 +390,26 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     return std::nullopt;
 }
 
+void Board_Puzzle::Restored() {
+    // A table grown by a spread before the game was kept: it holds the loose groups again.
+    const Vec2 area = PlayArea(Portrait());
+    spreadHalf = Vec2();
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->setted || g->cells.empty()) continue;
+        const Rect b = Bounds(*g);
+        const Vec2 half(std::max(-b.xMin(), b.xMax()), std::max(-b.yMin(), b.yMax()));
+        if (half.x > area.x || half.y > area.y)
+            spreadHalf = Vec2(std::max({spreadHalf.x, half.x, area.x}),
+                              std::max({spreadHalf.y, half.y, area.y}));
+    }
+    edgesOnly = false;
+    ShowPieces();
+}
+
 void Board_Puzzle::KindFields(FieldVisitor& v) {
     v.Field("rectScreen", rectScreen);
+    v.Field("edgesOnly", edgesOnly);
+    v.Field("spreadHalf", spreadHalf);
 }
 
 } // namespace tess

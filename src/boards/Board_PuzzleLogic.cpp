@@ -12,12 +12,39 @@
 namespace tess {
 
 void Board_PuzzleLogic::BeforeBuild() {
-    // The picture moves left to leave room for the offer point on its right.
-    object()->Translate(Vec3(-128, 0, 0));
+    home_ = object()->localPosition;
 }
 
 void Board_PuzzleLogic::Sized() {
-    startPos = Vec3(430, -40, 0);
+    Arrange();
+}
+
+float Board_PuzzleLogic::OfferY() const {
+    return -(pictBack->localScale.y * 0.5f + 24 + float(sizeCellY));
+}
+float Board_PuzzleLogic::TableTop() const {
+    return pictBack->localScale.y * 0.5f + 12;
+}
+float Board_PuzzleLogic::TableBottom() const {
+    return OfferY() - float(sizeCellY) - 12;
+}
+
+void Board_PuzzleLogic::Arrange() {
+    if (!Portrait()) {
+        // The picture moves left to leave room for the offer point on its right.
+        object()->localPosition = home_ + Vec3(-128, 0, 0);
+        startPos = Vec3(430, -40, startPos.z);
+        return;
+    }
+    // Upright: the offer point below the picture, the two centred on the screen together.
+    object()->localPosition = home_ + Vec3(0, -(TableTop() + TableBottom()) * 0.5f, 0);
+    startPos = Vec3(0, OfferY(), startPos.z);
+}
+
+Vec2 Board_PuzzleLogic::PlayArea(bool portrait) const {
+    if (!portrait) return BoardBase::PlayArea(false);
+    return Vec2(pictBack->localScale.x * 0.5f / kPortraitPictureShare,
+                (TableTop() - TableBottom()) * 0.5f);
 }
 
 DC_CellDraw Board_PuzzleLogic::SetJoints(int posX, int posY) {
