@@ -34,7 +34,11 @@ bool Board_Puzzle::Spreads() const {
 
 void Board_Puzzle::LayOut() {
     if (texPuzzle) {
-        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        // The sheets follow the capture texel for texel; what they measure comes back in units.
+        const int32_t s = std::max(1, texelScale);
+        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX * s, sizeCellY * s, look_);
+        for (Rect& d : look_.drawn)
+            d = Rect{d.x / float(s), d.y / float(s), d.width / float(s), d.height / float(s)};
         for (const Ref<CellGroup>& g : groups)
             for (const Ref<Cell>& c : g->cells)
                 PieceLook::Attach(*c, look_.resting);
@@ -380,8 +384,8 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
         // lie in one, or on the edge of one: a point a fifth of the way in from a corner lies
         // where no tab or blank reaches.
         const float ox = float(sizeCellX) * 0.3f, oy = float(sizeCellY) * 0.3f;
-        for (const Vec3 off : {Vec3(-ox, oy, 0), Vec3(ox, oy, 0), Vec3(-ox, -oy, 0),
-                               Vec3(ox, -oy, 0)}) {
+        for (const Vec3 off :
+             {Vec3(-ox, oy, 0), Vec3(ox, oy, 0), Vec3(-ox, -oy, 0), Vec3(ox, -oy, 0)}) {
             const Vec3 from = cam->WorldToScreen(at + off);
             if (GroupUnder(from) == &g) return SolveMove{from, cam->WorldToScreen(right + off)};
         }

@@ -185,6 +185,7 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
         return nullptr;
     }
     picture->name = GameType::kOwnPrefix + fresh;
+    NoteSource(*picture, target.string());
     list.push_back(picture);
     Log::Write("Picture '" + path + "' added as '" + picture->name + "'");
     message = "Added to My pictures";

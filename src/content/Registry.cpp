@@ -1,7 +1,9 @@
 #include "content/Registry.h"
 
+#include "boards/BoardSetup.h"
 #include "content/Authored.h"
 #include "content/PictureDrops.h"
+#include "content/Pictures.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
 #include "platform/Engine.h"
@@ -19,6 +21,9 @@ void RegisterAll() {
     RegisterBoardTemplates();
     RegisterScenes();
     PictureDrops::Install();
+    BoardSetup::pictureSource = [](const Texture& picture, int32_t width, int32_t height) {
+        return LoadFiner(picture, width, height);
+    };
 }
 
 void RegisterScenes() {

@@ -28,6 +28,8 @@ enum class EventName : int32_t {
     // The player added a picture of their own; carries the picture. The catalogue adds it to
     // every kind, open game menus show it.
     PictureAdded = 11,
+    // A board could not be built (the memory it needs was refused); no arguments.
+    BoardRefused = 12,
 };
 
 // A handler bound to the component whose operation it calls; it is dead once that component is
