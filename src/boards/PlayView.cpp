@@ -22,14 +22,14 @@ Vec2 Centre(const Rect& r) {
     return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
 }
 
-// The view's centre on one axis: the view (extent `seen`) may leave the table (from lo to hi) by
-// a share of half its own extent that grows with the zoom, from nothing at the whole table
-// (which stays put) towards half a screen.
-float ClampAxis(float c, float lo, float hi, float seen, float zoom) {
-    const float slack = seen * 0.5f * (1 - 1 / zoom);
-    const float from = lo + seen * 0.5f - slack, to = hi - seen * 0.5f + slack;
-    if (from >= to) return (lo + hi) * 0.5f;
-    return std::clamp(c, from, to);
+// The view's centre on one axis: within the table (from lo to hi), so the view never leaves it by
+// more than half a screen, and the closer to the table's middle the farther out the view is, down
+// to the middle itself for the whole table. The reach grows with the zoom just so fast that a
+// zoom in about any point of the table keeps that point under the pointer exactly.
+float ClampAxis(float c, float lo, float hi, float zoom) {
+    const float middle = (lo + hi) * 0.5f;
+    const float reach = std::max(0.0f, (hi - lo) * 0.5f * (1 - 1 / zoom));
+    return std::clamp(c, middle - reach, middle + reach);
 }
 
 } // namespace
@@ -108,9 +108,8 @@ CameraView PlayView::Clamped(CameraView v) {
     if (!(v.zoom >= 1)) v.zoom = 1; // also a zoom that is not a number
     v.zoom = std::min(v.zoom, MaxZoom());
     if (!(v.centre.x == v.centre.x) || !(v.centre.y == v.centre.y)) v.centre = Centre(table);
-    const float u = unit_ / v.zoom;
-    v.centre.x = ClampAxis(v.centre.x, table.xMin(), table.xMax(), free_.width * u, v.zoom);
-    v.centre.y = ClampAxis(v.centre.y, table.yMin(), table.yMax(), free_.height * u, v.zoom);
+    v.centre.x = ClampAxis(v.centre.x, table.xMin(), table.xMax(), v.zoom);
+    v.centre.y = ClampAxis(v.centre.y, table.yMin(), table.yMax(), v.zoom);
     return v;
 }
 
