@@ -38,7 +38,7 @@ struct TableTest : ::testing::Test {
 
     void Run(const std::string& text) {
         std::string why;
-        ASSERT_TRUE(host.Run(text, why)) << why;
+        ASSERT_TRUE(host.Run(text, why)) << why << "\n" << text;
     }
     void StartBoard(const Kind& kind, int pieces, int w, int h, int dpi = 160) {
         GameHost::StartGame(11);
@@ -242,7 +242,8 @@ TEST_F(TableTest, EdgesHidesEveryPieceWithoutAStraightSideUntilTheEdgesArePlaced
         const Vec3 p = Camera::main()->WorldToScreen(g->cells.front()->object()->WorldPosition());
         Run("press " + std::to_string(p.x) + " " + std::to_string(720 - p.y));
         EXPECT_NE(b->curGroup.Get(), g);
-        Run("release " + std::to_string(p.x) + " " + std::to_string(720 - p.y));
+        // Apart in time, so that two such taps are no double tap (which zooms).
+        Run("release " + std::to_string(p.x) + " " + std::to_string(720 - p.y) + "\nwait 0.5");
     }
     EXPECT_EQ(hidden, 16); // the 4 x 4 inner pieces of 6 x 6
     Run("click Btn_Edges\nframes 1");
