@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -109,6 +110,14 @@ Texture* LoadFiner(const Texture& picture, int width, int height) {
         std::lock_guard<std::mutex> hold(SourcesLock());
         auto it = Sources().find(&picture);
         if (it != Sources().end() && it->second.name == picture.name) path = it->second.path;
+    }
+    // A built-in picture may have a larger copy rendered beside it (pictures/large/NAME.jpg).
+    if (!path.empty()) {
+        const std::filesystem::path file(path);
+        const std::filesystem::path large =
+            file.parent_path() / "large" / (file.stem().string() + ".jpg");
+        std::error_code ec;
+        if (file.extension() == ".png" && std::filesystem::exists(large, ec)) path = large.string();
     }
     // The file again, decoded as close to the size as it has pixels for: a photo keeps the
     // detail the fitted picture dropped.
