@@ -4,7 +4,10 @@
 // and a build that cannot have its memory goes back to the game menu.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +21,8 @@
 #include "boards/PlayView.h"
 #include "flow/Game.h"
 #include "game_host.h"
+#include "picture_files.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
@@ -335,6 +340,40 @@ TEST_F(BigBoardTest, ABuildRefusedItsMemoryGoesBackToTheGameMenuAndLosesNothing)
     BoardSetup::captureBudget = kBudget;
     Run("click Btn_Back\nframes 20\nclick Btn_Continue\nwait 0.5");
     EXPECT_NE(Jigsaw(), nullptr);
+}
+
+// A photo with fewer pixels than a count has pieces is refused for that count, with a line on the
+// game menu that names the largest count it makes; at that count it plays.
+TEST_F(BigBoardTest, APictureTooSmallForTheCountIsRefusedOnTheGameMenu) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tessera-big-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    const std::string dataBefore = Assets::DataDir();
+    Assets::SetDataDir((dir / "data").string());
+    const std::string photo = (dir / "tiny.png").string();
+    ASSERT_TRUE(WritePicture(photo, 64, 48, [](int x, int y) {
+        return 0xff000000u | uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 0x40u;
+    }));
+    GameHost::StartGame(20);
+    if (HasFatalFailure()) return;
+    Run("frames 2\nclick Btn_Play\nframes 3\ndrop " + photo +
+        "\nframes 2\nclick Btn_Jigsaw\nframes 3\n" + ChooseCount(50) +
+        "click Btn_NextPage\nframes 2\nclick Thumb_my_tiny\nframes 5");
+    EXPECT_EQ(Jigsaw(), nullptr);
+    EXPECT_NE(Named("Win_GameMenu"), nullptr);
+    Object* notice = Named("Notice");
+    ASSERT_NE(notice, nullptr);
+    const Label* line = notice->GetComponentInChildren<Label>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "This picture is too small for 50 x 50 pieces: at most 48 across");
+
+    Run("click Btn_Minus\nclick Thumb_my_tiny\nwait 0.5");
+    Board_Puzzle* b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->sizeBoardX, 45);
+    Assets::SetDataDir(dataBefore);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

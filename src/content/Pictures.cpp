@@ -104,6 +104,17 @@ void NoteSource(const Texture& picture, const std::string& path) {
     Sources()[&picture] = Source{path, picture.name};
 }
 
+bool SourceSize(const Texture& picture, int& width, int& height) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> hold(SourcesLock());
+        auto it = Sources().find(&picture);
+        if (it == Sources().end() || it->second.name != picture.name) return false;
+        path = it->second.path;
+    }
+    return Assets::ProbePicture(path, width, height);
+}
+
 Texture* LoadFiner(const Texture& picture, int width, int height) {
     std::string path;
     {

@@ -6,6 +6,7 @@
 #include "content/Pictures.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
+#include "flow/GameType.h"
 #include "platform/Engine.h"
 #include "ui/UIRoot.h"
 
@@ -21,6 +22,9 @@ void RegisterAll() {
     RegisterBoardTemplates();
     RegisterScenes();
     PictureDrops::Install();
+    GameType::sourceSize = [](const Texture& picture, int& width, int& height) {
+        return SourceSize(picture, width, height);
+    };
     BoardSetup::pictureSource = [](const Texture& picture, int32_t width, int32_t height) {
         return LoadFiner(picture, width, height);
     };

@@ -10,6 +10,7 @@
 #include "save/Settings.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
+#include "ui/screens/Notice.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
 
@@ -96,6 +97,13 @@ void Win_GameMenu::BackMainMenu() {
 
 void Win_GameMenu::GameSelectImage(const Args& args) {
     Texture* picture = ArgAs<Texture*>(args, 0);
+    int32_t largest = 0;
+    if (picture && !GameType::PictureMakes(*picture, Game::piecesX, largest)) {
+        Notice::Post("This picture is too small for " + std::to_string(Game::piecesX) + " x " +
+                     std::to_string(Game::piecesX) + " pieces: at most " + std::to_string(largest) +
+                     " across");
+        return;
+    }
     EventDispatcher::SendEvent(EventName::BoardStartGame, Args{picture});
 }
 
