@@ -119,6 +119,7 @@ TEST_F(ContentTest, WindowTemplatesCarryTheirScreenAndBindEveryButton) {
          {{"Btn_Menu", "OpenPause", {}},
           {"Btn_Picture", "HoldPicture", {}},
           {"Btn_Sound", "ToggleSound", {}},
+          {"Btn_Fit", "Fit", {}},
           {"Btn_Spread", "Spread", {}},
           {"Btn_Edges", "Edges", {}}}},
         {"Win_GameOver",

@@ -105,8 +105,10 @@ TEST_F(PlayViewTest, EveryLoosePieceIsInViewAndEveryBoardIsSolvedAtEveryShape) {
                 // (with a little room around it).
                 const Rect view = PlayView::VisibleWorld();
                 Vec2 area = PlayView::kScatterArea;
-                if (b->Portrait())
-                    area = Camera::main()->object()->GetComponent<PlayView>()->halfSize;
+                if (b->Portrait()) {
+                    const Rect t = PlayView::Main()->table;
+                    area = Vec2(t.xMax(), t.yMax());
+                }
                 if (kind == &kMosaic)
                     area = Vec2(b->pictBack->localScale.x / 2, b->pictBack->localScale.y / 2);
                 EXPECT_EQ(b->Portrait(), s.h > s.w);

@@ -244,7 +244,8 @@ TEST_F(TableTest, EdgesHidesEveryPieceWithoutAStraightSideUntilTheEdgesArePlaced
         const Vec3 p = Camera::main()->WorldToScreen(g->cells.front()->object()->WorldPosition());
         Run("press " + std::to_string(p.x) + " " + std::to_string(720 - p.y));
         EXPECT_NE(b->curGroup.Get(), g);
-        Run("release " + std::to_string(p.x) + " " + std::to_string(720 - p.y));
+        // It went to the table: a second press soon after would be a double tap.
+        Run("release " + std::to_string(p.x) + " " + std::to_string(720 - p.y) + "\nwait 0.5");
     }
     EXPECT_EQ(hidden, 16); // the 4 x 4 inner pieces of 6 x 6
     Run("click Btn_Edges\nframes 1");

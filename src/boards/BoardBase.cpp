@@ -46,7 +46,12 @@ void BoardBase::SetData() {
     rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
     BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
     BoardSetup::SetPlaneTexture(*pictOver, choice.image);
-    FeedTable();
+    if (PlayView* view = PlayView::Main()) {
+        // A new board starts with its whole table in view.
+        view->pieceSize = Vec2(float(sizeCellX), float(sizeCellY));
+        FeedTable();
+        view->ShowWhole();
+    }
     BoardCreate();
 }
 
@@ -62,8 +67,11 @@ Vec2 BoardBase::PlayArea(bool portrait) const {
 }
 
 void BoardBase::FeedTable() const {
-    if (Camera* cam = Camera::main())
-        if (auto* view = cam->object()->GetComponent<PlayView>()) view->halfSize = TableHalf();
+    if (PlayView* view = PlayView::Main()) {
+        const Vec2 h = TableHalf();
+        const Rect table{-h.x, -h.y, 2 * h.x, 2 * h.y};
+        if (!(view->table == table)) view->SetTable(table);
+    }
 }
 
 Rect BoardBase::FreeScreen() {
@@ -113,24 +121,31 @@ Task BoardBase::DrawingCells() {
 
 void BoardBase::Update() {
     if (Board::paused) return;
+    guiOver = UI::IsPointerOverControl();
     if (playing_) {
         if (PortraitScreen() != portrait_) {
             portrait_ = !portrait_;
             Turned();
         }
         FeedTable();
-        Rect view = PlayView::VisibleWorld();
+        // The pieces are kept on the table, whatever part of it the view shows.
+        Rect view = PlayView::TableWorld();
         const Vec3 origin = rootCells->WorldPosition();
         view.x -= origin.x;
         view.y -= origin.y;
         if (!(view == view_) && view.width > 0 && view.height > 0) {
             view_ = view;
             // A piece in hand stays where it is; only the pointer's movement from here on moves it.
-            if (Holding()) mousePos = Input::mousePosition();
+            if (Holding()) Grab(Input::mousePosition());
             ViewChanged(view);
         }
+        if (PlayView* v = PlayView::Main(); v && !gameover) {
+            ViewGestures::Frame f;
+            f.holding = Holding();
+            f.pressOnTable = Pressed() && !GroupUnder(Input::mousePosition());
+            gestures_.Update(*v, f);
+        }
     }
-    guiOver = UI::IsPointerOverControl();
     // Over a control no piece is taken, but one already in hand still follows the pointer and is
     // let go there: a release that the board did not see would leave it held with the button up.
     if (guiOver && !Holding()) return;
@@ -183,13 +198,32 @@ float BoardBase::PixelsPerUnit() {
     return float(cam->PixelHeight()) / (2 * cam->orthographicSize);
 }
 
-Vec3 BoardBase::TakePointerMovement() {
-    const Vec3 pointer = Input::mousePosition();
-    const Vec3 d = pointer - mousePos;
+namespace {
+
+Vec3 PointerWorld(Vec3 pointer) {
+    const Camera* cam = Camera::main();
+    return cam ? cam->ScreenToWorld(Vec3(pointer.x, pointer.y, 0)) : Vec3();
+}
+
+} // namespace
+
+void BoardBase::Grab(Vec3 pointer) {
     mousePos = pointer;
-    const float k = PixelsPerUnit();
-    if (!(k > 0)) return Vec3();
-    return Vec3(d.x / k, d.y / k, 0);
+    grabbedAt_ = PointerWorld(pointer);
+    grabKnown_ = true;
+}
+
+Vec3 BoardBase::TakePointerMovement() {
+    // Through the view as it is now: a piece in hand stays under the pointer while the view
+    // zooms or scrolls.
+    if (!grabKnown_) grabbedAt_ = PointerWorld(mousePos);
+    grabKnown_ = true;
+    const Vec3 pointer = Input::mousePosition();
+    const Vec3 world = PointerWorld(pointer);
+    const Vec3 d = world - grabbedAt_;
+    mousePos = pointer;
+    grabbedAt_ = world;
+    return Vec3(d.x, d.y, 0);
 }
 
 void BoardBase::SortGroupsUp() {
@@ -202,6 +236,8 @@ void BoardBase::SortgroupsDown() {
 
 void BoardBase::Finish() {
     gameover = true;
+    // The finished picture shows whole.
+    if (PlayView* view = PlayView::Main()) view->ShowWhole();
     pictOver->SetActive(true);
     StartTask(GameOver());
 }

@@ -71,7 +71,7 @@ void Board_PuzzleLogic::Play() {
         if (CellGroup* group = GroupUnder(pointer)) {
             curGroup = group;
             SortgroupsUp();
-            mousePos = pointer;
+            Grab(pointer);
         }
     }
 
