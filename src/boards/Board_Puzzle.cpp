@@ -62,9 +62,11 @@ Board_Puzzle::Band Board_Puzzle::ScatterBand(bool portrait, Vec2 table) const {
     if (!portrait) return Band{250, 449, 250};
     // Above and below the picture, as far as the upright table reaches; tabs included, so a
     // piece starts wholly on the table.
-    const float min = pictBack->localScale.y * 0.5f + 20;
-    return Band{min, std::max(min, table.y - float(sizeCellY) * 0.75f - 6),
-                std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
+    // Where the table has the room, no piece's body starts over the picture's place.
+    const float edge = pictBack->localScale.y * 0.5f;
+    const float max = std::max(edge + 20, table.y - float(sizeCellY) * 0.75f - 6);
+    const float min = std::min(edge + std::max(20.0f, float(sizeCellY) * 0.5f + 4), max);
+    return Band{min, max, std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
 }
 
 void Board_Puzzle::MoveBetweenBands(bool toPortrait) {
