@@ -10,7 +10,9 @@
 #include <string>
 
 #include "boards/Board.h"
+#include "boards/Board_Mosaic.h"
 #include "boards/Board_Puzzle.h"
+#include "boards/Board_PuzzleLogic.h"
 #include "boards/PlayView.h"
 #include "flow/PlayStats.h"
 #include "game_host.h"
@@ -35,7 +37,8 @@ std::string ShapeName(const Shape& s) {
 
 struct ZoomTest : ::testing::Test {
     GameHost host;
-    Board_Puzzle* board = nullptr;
+    BoardBase* any = nullptr;      // the board in play, of any kind
+    Board_Puzzle* board = nullptr; // the same, when it is a jigsaw
     PlayView* view = nullptr;
 
     void TearDown() override { Engine::Reset(); }
@@ -46,20 +49,25 @@ struct ZoomTest : ::testing::Test {
     }
     // A fresh jigsaw of pieces x pieces on a w x h screen, its whole table in view.
     void Start(int pieces, const Shape& s) {
+        StartKind("Btn_Jigsaw", "Thumb_jigsaw_lake", pieces, s);
+    }
+    void StartKind(const char* button, const char* picture, int pieces, const Shape& s) {
         GameHost::StartGame(11);
         if (HasFatalFailure()) return;
         std::string text = "screen " + std::to_string(s.w) + " " + std::to_string(s.h) +
-                           "\nframes 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n";
+                           "\nframes 2\nclick Btn_Play\nframes 3\nclick " + button + "\nframes 3\n";
         for (int n = 2; n < pieces; ++n)
             text += "click Btn_Plus\n";
-        Run(text + "click Thumb_jigsaw_lake\nwait 1.2\n");
+        Run(text + "click " + picture + "\nwait 1.2\n");
         board = nullptr;
+        any = nullptr;
         for (Scene* sc : Engine::Scenes())
             for (size_t i = 0; i < sc->RootCount(); ++i)
-                for (Board_Puzzle* b : sc->Root(i)->GetComponentsInChildren<Board_Puzzle>())
-                    if (b->Playing()) board = b;
+                for (BoardBase* b : sc->Root(i)->GetComponentsInChildren<BoardBase>())
+                    if (b->Playing()) any = b;
+        board = dynamic_cast<Board_Puzzle*>(any);
         view = PlayView::Main();
-        ASSERT_NE(board, nullptr);
+        ASSERT_NE(any, nullptr);
         ASSERT_NE(view, nullptr);
         ASSERT_FLOAT_EQ(view->view.zoom, 1);
     }
@@ -240,6 +248,33 @@ TEST_F(ZoomTest, APieceDraggedAtZoom124EndsExactlyUnderThePointer) {
             Run("release " + At(to));
             EXPECT_FALSE(board->curGroup);
             EXPECT_EQ(PlayStats::moves, 1);
+        }
+}
+
+// The logic board's piece on offer and a mosaic tile follow the pointer exactly at zoom 2 too.
+TEST_F(ZoomTest, OnTheOtherBoardsAHeldPieceFollowsThePointerAtZoom2) {
+    struct Kind {
+        const char *button, *picture;
+    } kinds[] = {{"Btn_Logic", "Thumb_logic_tiles"}, {"Btn_Mosaic", "Thumb_mosaic_meadow"}};
+    for (const Shape& s : kShapes)
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(ShapeName(s) + " " + k.button);
+            StartKind(k.button, k.picture, 6, s);
+            if (HasFatalFailure()) return;
+            CellGroup* g = any->groups.back().Get();
+            if (auto* logic = dynamic_cast<Board_PuzzleLogic*>(any)) g = logic->nextGroup.Get();
+            ASSERT_NE(g, nullptr);
+            const Vec3 w = g->cells.front()->object()->WorldPosition();
+            view->SetView(CameraView{2, Vec2(w.x, w.y)});
+            ASSERT_FLOAT_EQ(view->view.zoom, 2);
+            const Vec3 at = PieceScreen(*g), to = at + Vec3(-60, 40, 0);
+            Run("press " + At(at));
+            ASSERT_EQ(any->curGroup.Get(), g);
+            for (int i = 1; i <= 4; ++i)
+                Run("move " + At(at + (to - at) * (float(i) / 4)));
+            ExpectNear(PieceScreen(*g), to, 0.5f, "held");
+            Run("release " + At(to) + "\nwait 1");
+            EXPECT_FLOAT_EQ(view->view.zoom, 2);
         }
 }
 

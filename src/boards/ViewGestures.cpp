@@ -54,6 +54,8 @@ void ViewGestures::Update(PlayView& view, const Frame& f) {
     if (Input::GetKeyDown(Key::Minus)) view.ZoomBy(1 / kKeyStep);
     if (Input::GetKeyDown(Key::Zero)) view.ShowWhole();
 
+    // Let go while the board took no input (paused): the pointer's travel since is no drag.
+    if (panning_ && !Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) panning_ = false;
     if (f.pressOnTable) TableTap(view, pointer);
     if (panning_) {
         // The release's own movement counts too; a drag is no tap.
