@@ -104,8 +104,8 @@ TEST_F(PlayViewTest, EveryLoosePieceIsInViewAndEveryBoardIsSolvedAtEveryShape) {
                 const Rect view = PlayView::VisibleWorld();
                 Vec2 area = PlayView::kScatterArea;
                 if (b->Portrait()) {
-                    const Rect t = Camera::main()->object()->GetComponent<PlayView>()->table;
-                    area = Vec2(t.width / 2, t.height / 2);
+                    const Rect t = PlayView::Main()->table;
+                    area = Vec2(t.xMax(), t.yMax());
                 }
                 if (kind == &kMosaic)
                     area = Vec2(b->pictBack->localScale.x / 2, b->pictBack->localScale.y / 2);

@@ -242,7 +242,7 @@ TEST_F(TableTest, EdgesHidesEveryPieceWithoutAStraightSideUntilTheEdgesArePlaced
         const Vec3 p = Camera::main()->WorldToScreen(g->cells.front()->object()->WorldPosition());
         Run("press " + std::to_string(p.x) + " " + std::to_string(720 - p.y));
         EXPECT_NE(b->curGroup.Get(), g);
-        // Apart in time, so that two such taps are no double tap (which zooms).
+        // It went to the table: a second press soon after would be a double tap.
         Run("release " + std::to_string(p.x) + " " + std::to_string(720 - p.y) + "\nwait 0.5");
     }
     EXPECT_EQ(hidden, 16); // the 4 x 4 inner pieces of 6 x 6

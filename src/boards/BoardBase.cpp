@@ -87,11 +87,11 @@ Vec2 BoardBase::PlayArea(bool portrait) const {
 }
 
 void BoardBase::FeedTable() const {
-    PlayView* view = PlayView::Main();
-    if (!view) return;
-    const Vec2 half = TableHalf();
-    const Rect table{-half.x, -half.y, 2 * half.x, 2 * half.y};
-    if (!(view->table == table)) view->SetTable(table);
+    if (PlayView* view = PlayView::Main()) {
+        const Vec2 h = TableHalf();
+        const Rect table{-h.x, -h.y, 2 * h.x, 2 * h.y};
+        if (!(view->table == table)) view->SetTable(table);
+    }
 }
 
 Rect BoardBase::FreeScreen() {

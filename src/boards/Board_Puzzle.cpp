@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "boards/PlayView.h"
 #include "boards/SpreadLayout.h"
 #include "flow/GameType.h"
 #include "pieces/Cell.h"
@@ -62,7 +63,7 @@ void Board_Puzzle::LayOut() {
             g->UpdateCellPos();
         }
     } else {
-        const Band b = ScatterBand(true);
+        const Band b = ScatterBand(true, PlayArea(true));
         const int32_t depth = std::max(1, int32_t(b.depthMax - b.depthMin) + 1);
         const int32_t along = int32_t(b.along);
         for (const Ref<CellGroup>& g : groups) {
@@ -76,18 +77,25 @@ void Board_Puzzle::LayOut() {
     ShowPieces();
 }
 
-Board_Puzzle::Band Board_Puzzle::ScatterBand(bool portrait) const {
+Board_Puzzle::Band Board_Puzzle::ScatterBand(bool portrait, Vec2 table) const {
     if (!portrait) return Band{250, 449, 250};
-    // Above and below the picture, as far as the upright table reaches.
-    const Vec2 table = PlayArea(true);
-    const float min = pictBack->localScale.y * 0.5f + 20;
-    // Tabs included: a piece and its tabs start wholly on the table.
-    return Band{min, std::max(min, table.y - float(sizeCellY) * 0.75f - 6),
-                std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
+    // Above and below the picture, as far as the upright table reaches; tabs included, so a
+    // piece starts wholly on the table.
+    // Where the table has the room, no piece's body starts over the picture's place.
+    const float edge = pictBack->localScale.y * 0.5f;
+    const float max = std::max(edge + 20, table.y - float(sizeCellY) * 0.75f - 6);
+    const float min = std::min(edge + std::max(20.0f, float(sizeCellY) * 0.5f + 4), max);
+    return Band{min, max, std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
 }
 
 void Board_Puzzle::MoveBetweenBands(bool toPortrait) {
-    const Band from = ScatterBand(!toPortrait), to = ScatterBand(toPortrait);
+    // The bands come from the table the pieces lay on (the camera still fits it) and the one
+    // they go to, so a turn there and back puts every piece where it was.
+    Vec2 before = PlayArea(!toPortrait);
+    if (const PlayView* view = PlayView::Main())
+        before = Vec2(view->table.xMax(), view->table.yMax());
+    const Band from = ScatterBand(!toPortrait, before),
+               to = ScatterBand(toPortrait, PlayArea(toPortrait));
     // Pieces lying over the picture's place stay where they are.
     const float onPicture = (toPortrait ? pictBack->localScale.x : pictBack->localScale.y) * 0.5f;
     for (const Ref<CellGroup>& g : groups) {
@@ -177,6 +185,8 @@ void Board_Puzzle::LaySpread() {
     spreadHalf =
         Vec2(std::max(-r.table.xMin(), r.table.xMax()), std::max(-r.table.yMin(), r.table.yMax()));
     FeedTable();
+    // The view goes back out to show the whole grown table.
+    if (PlayView* view = PlayView::Main()) view->ShowWhole();
 }
 
 bool Board_Puzzle::HasEdge(const CellGroup& g) const {

@@ -57,7 +57,7 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     struct Band {
         float depthMin, depthMax, along;
     };
-    Band ScatterBand(bool portrait) const;
+    Band ScatterBand(bool portrait, Vec2 tableHalf) const;
     // Each loose group moves from the bands of one screen shape to the same spot in the other's.
     void MoveBetweenBands(bool toPortrait);
     // The faded look and the outlines follow edgesOnly and which groups are placed.

@@ -54,6 +54,13 @@ DC_CellDraw Board_PuzzleLogic::SetJoints(int posX, int posY) {
 }
 
 void Board_PuzzleLogic::LayOut() {
+    // The piece on offer reads as a piece, as the jigsaw's loose ones do.
+    if (texPuzzle) {
+        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        for (const Ref<CellGroup>& g : groups)
+            for (const Ref<Cell>& c : g->cells)
+                PieceLook::Attach(*c, look_.resting);
+    }
     // Every piece waits out of sight until it is offered.
     for (const Ref<CellGroup>& g : groups)
         g->object()->localPosition = Vec3(0, -800, 0);
@@ -73,6 +80,7 @@ void Board_PuzzleLogic::Play() {
             curGroup = group;
             SortgroupsUp();
             Grab(pointer);
+            PieceLook::Lift(*group, look_.lifted);
         }
     }
 
@@ -91,6 +99,7 @@ void Board_PuzzleLogic::Play() {
         const Vec3 delta = dropped.cells.front()->rightPos - Vec3(p.x, p.y, 0);
         if (delta.Length() < dockValue) {
             dropped.SetToRightPosition(delta);
+            PieceLook::Show(dropped, false, 1);
             SortgroupsDown();
             if (curGroup == nextGroup) nextGroup = nullptr;
             curGroup = nullptr;
@@ -98,6 +107,7 @@ void Board_PuzzleLogic::Play() {
             Notify(EventName::BoardPieceSnapped, dropped);
             Notify(EventName::BoardMove, dropped);
         } else {
+            PieceLook::Lift(dropped, look_.resting);
             curGroup = nullptr; // from the next frame on it glides back to the offer point
         }
     }
@@ -134,6 +144,10 @@ void Board_PuzzleLogic::CheckGameOver() {
 }
 
 void Board_PuzzleLogic::Restored() {
+    for (const Ref<CellGroup>& g : groups) {
+        PieceLook::Show(*g, !g->setted, 1);
+        PieceLook::Lift(*g, look_.resting);
+    }
     nextGroup = nullptr;
     CheckGameOver();
 }

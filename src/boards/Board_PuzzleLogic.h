@@ -3,6 +3,7 @@
 
 #include "boards/BoardBase.h"
 #include "pieces/DC_CellDraw.h"
+#include "pieces/PieceLook.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -48,6 +49,7 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic, BoardBase> {
     float TableBottom() const;
 
     Vec3 home_; // where the board stood before it was arranged
+    PieceLook::Sheets look_;
 };
 
 } // namespace tess

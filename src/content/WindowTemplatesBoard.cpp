@@ -10,6 +10,16 @@ namespace tess::content {
 
 using namespace palette;
 
+namespace {
+
+constexpr float kFitWidth = 60, kFitGap = 8;
+
+// Back to the whole table, after a zoom: at the given distance from the group's left edge.
+void AddFitControl(Object* group, float left) {
+    Object* fit = Node("Btn_Fit", group, {0, 1}, {left + kFitWidth / 2, -14 - 19}, {kFitWidth, 38});
+    MakeButton(fit, "Fit", "Win_Board", "Fit", kPanelLight, kBodySize);
+}
+
 // The jigsaw's tools for the table, in the middle of the top row: lay the loose pieces out,
 // and show only the edge pieces (pressed again, all of them).
 void BuildTableTools(Win_Board& overlay, Object* controls) {
@@ -26,16 +36,6 @@ void BuildTableTools(Win_Board& overlay, Object* controls) {
     MakeButton(edges, "", "Win_Board", "Edges", kPanelLight, kBodySize);
     overlay.labelEdges = Text(Stretched("Label", edges), "Edges", kBodySize, kText, true);
     overlay.labelEdges->wrap = false;
-}
-
-namespace {
-
-constexpr float kFitWidth = 60, kFitGap = 8;
-
-// Back to the whole table, after a zoom: at the given distance from the group's left edge.
-void AddFitControl(Object* group, float left) {
-    Object* fit = Node("Btn_Fit", group, {0, 1}, {left + kFitWidth / 2, -14 - 19}, {kFitWidth, 38});
-    MakeButton(fit, "Fit", "Win_Board", "Fit", kPanelLight, kBodySize);
 }
 
 } // namespace

@@ -6,51 +6,49 @@
 #include "pieces/Cell.h"
 #include "pieces/CellGroup.h"
 #include "platform/Object.h"
+#include "platform/SoftwareRaster.h"
 
 namespace tess {
 namespace {
 
 struct Look {
-    int shift; // texels right and down
-    int blur;  // half width of the box blur, texels
-    float strength;
+    int shift;      // texels right and down
+    int blur;       // half width of the box blur, texels
+    float strength; // the shadow's opacity under a piece's middle
 };
 
-// Box blur of a w x h tile along rows then columns (edges clamped), in place.
-void Blur(std::vector<float>& a, int w, int h, int r, std::vector<float>& tmp) {
-    if (r <= 0) return;
-    tmp.resize(a.size());
-    const float k = 1.0f / float(2 * r + 1);
+constexpr uint32_t kLineRgb = 0x1c1610; // a dark brown-black: reads on light and dark pictures
+constexpr uint32_t kLineAlpha = 204;    // 0.8
+
+// Box sums of a w x h 0/1 mask over (2r + 1) x (2r + 1) texels (outside counts as 0), along rows
+// into tmp, then down the columns into out.
+void BoxSums(const std::vector<uint8_t>& mask, int w, int h, int r, std::vector<uint16_t>& tmp,
+             std::vector<uint16_t>& out) {
+    tmp.assign(mask.size(), 0);
+    out.assign(mask.size(), 0);
     for (int y = 0; y < h; ++y) {
-        float sum = 0;
-        const float* row = &a[size_t(y) * size_t(w)];
-        for (int i = -r; i <= r; ++i)
-            sum += row[std::clamp(i, 0, w - 1)];
+        const uint8_t* row = &mask[size_t(y) * size_t(w)];
+        uint16_t* dst = &tmp[size_t(y) * size_t(w)];
+        int sum = 0;
+        for (int x = 0; x < std::min(r, w); ++x)
+            sum += row[x];
         for (int x = 0; x < w; ++x) {
-            tmp[size_t(y) * size_t(w) + size_t(x)] = sum * k;
-            sum += row[std::min(x + r + 1, w - 1)] - row[std::max(x - r, 0)];
+            if (x + r < w) sum += row[x + r];
+            if (x - r - 1 >= 0) sum -= row[x - r - 1];
+            dst[x] = uint16_t(sum);
         }
     }
     for (int x = 0; x < w; ++x) {
-        float sum = 0;
-        for (int i = -r; i <= r; ++i)
-            sum += tmp[size_t(std::clamp(i, 0, h - 1)) * size_t(w) + size_t(x)];
+        int sum = 0;
+        for (int y = 0; y < std::min(r, h); ++y)
+            sum += tmp[size_t(y) * size_t(w) + size_t(x)];
         for (int y = 0; y < h; ++y) {
-            a[size_t(y) * size_t(w) + size_t(x)] = sum * k;
-            sum += tmp[size_t(std::min(y + r + 1, h - 1)) * size_t(w) + size_t(x)] -
-                   tmp[size_t(std::max(y - r, 0)) * size_t(w) + size_t(x)];
+            if (y + r < h) sum += tmp[size_t(y + r) * size_t(w) + size_t(x)];
+            if (y - r - 1 >= 0) sum -= tmp[size_t(y - r - 1) * size_t(w) + size_t(x)];
+            out[size_t(y) * size_t(w) + size_t(x)] = uint16_t(sum);
         }
     }
 }
-
-uint32_t Argb(float a, uint32_t rgb) {
-    const uint32_t A = uint32_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-    return (A << 24) | rgb;
-}
-
-constexpr uint32_t kLineRgb = 0x1c1610; // a dark brown-black: reads on light and dark pictures
-constexpr uint32_t kShadowRgb = 0x000000;
-constexpr float kLineAlpha = 0.8f;
 
 } // namespace
 
@@ -64,61 +62,64 @@ void PieceLook::Build(const Texture& capture, int32_t boardX, int32_t boardY, in
     const int unit = std::max(1, std::min(cellX, cellY) / 16);
     const Look looks[2] = {{unit, unit + 1, 0.45f}, {3 * unit + 1, 2 * unit + 2, 0.38f}};
     Texture* sheets[2] = {new Texture(w, h, "pieceLook"), new Texture(w, h, "pieceLookLifted")};
-    std::vector<float> inside(size_t(tw) * size_t(th)), shade(inside.size()), tmp;
-    std::vector<uint8_t> line(inside.size());
+    const size_t n = size_t(tw) * size_t(th);
     const uint32_t* src = capture.Data();
-    for (int32_t py = 0; py < boardY; ++py)
-        for (int32_t px = 0; px < boardX; ++px) {
-            // The tile of piece (px, py): column px from the left, row py from the top; texture
-            // rows run bottom up.
-            const int x0 = px * tw, y0 = h - (py + 1) * th;
-            int minX = tw, minY = th, maxX = -1, maxY = -1;
-            for (int y = 0; y < th; ++y)
-                for (int x = 0; x < tw; ++x) {
-                    const bool in = (src[size_t(y0 + y) * size_t(w) + size_t(x0 + x)] >> 24) >= 128;
-                    inside[size_t(y) * size_t(tw) + size_t(x)] = in ? 1.0f : 0.0f;
-                    if (in) {
-                        minX = std::min(minX, x), maxX = std::max(maxX, x);
-                        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    // Rows of pieces in parallel bands: each tile is read and written on its own.
+    auto band = [&](int rowFrom, int rowTo) {
+        std::vector<uint8_t> inside(n), grown(n), moved(n);
+        std::vector<uint16_t> tmp, sums;
+        for (int32_t py = (rowFrom + th - 1) / th; py * th < rowTo && py < boardY; ++py)
+            for (int32_t px = 0; px < boardX; ++px) {
+                // The tile of piece (px, py): column px from the left, row py from the top; texture
+                // rows run bottom up.
+                const int x0 = px * tw, y0 = h - (py + 1) * th;
+                int minX = tw, minY = th, maxX = -1, maxY = -1;
+                for (int y = 0; y < th; ++y) {
+                    const uint32_t* row = src + size_t(y0 + y) * size_t(w) + size_t(x0);
+                    uint8_t* in = &inside[size_t(y) * size_t(tw)];
+                    for (int x = 0; x < tw; ++x) {
+                        in[x] = (row[x] >> 24) >= 128 ? 1 : 0;
+                        if (in[x]) {
+                            minX = std::min(minX, x), maxX = std::max(maxX, x);
+                            minY = std::min(minY, y), maxY = std::max(maxY, y);
+                        }
                     }
                 }
-            if (maxX >= 0)
+                if (maxX < 0) continue; // nothing drawn: the sheets stay clear there
                 out.drawn[size_t(px + py * boardX)] =
                     Rect{float(minX - cellX), float(minY - cellY), float(maxX - minX + 1),
                          float(maxY - minY + 1)};
-            // The line: the texels just outside the cut, so the piece's own pixels stay whole.
-            for (int y = 0; y < th; ++y)
-                for (int x = 0; x < tw; ++x) {
-                    bool edge = false;
-                    if (inside[size_t(y) * size_t(tw) + size_t(x)] == 0)
-                        for (int dy = -1; dy <= 1 && !edge; ++dy)
-                            for (int dx = -1; dx <= 1 && !edge; ++dx) {
-                                const int u = x + dx, v = y + dy;
-                                edge = u >= 0 && v >= 0 && u < tw && v < th &&
-                                       inside[size_t(v) * size_t(tw) + size_t(u)] != 0;
-                            }
-                    line[size_t(y) * size_t(tw) + size_t(x)] = edge ? 1 : 0;
+                // The line: texels just outside the cut (an opaque 8-neighbour), so the piece's own
+                // pixels stay whole. The 3 x 3 box sums tell which texels have one.
+                BoxSums(inside, tw, th, 1, tmp, sums);
+                for (size_t i = 0; i < n; ++i)
+                    grown[i] = !inside[i] && sums[i] > 0;
+                for (int s = 0; s < 2; ++s) {
+                    const Look& l = looks[s];
+                    // The mask moved right and down (down is lower rows), then softened.
+                    std::fill(moved.begin(), moved.end(), uint8_t(0));
+                    for (int y = 0; y + l.shift < th; ++y)
+                        for (int x = l.shift; x < tw; ++x)
+                            moved[size_t(y) * size_t(tw) + size_t(x)] =
+                                inside[size_t(y + l.shift) * size_t(tw) + size_t(x - l.shift)];
+                    BoxSums(moved, tw, th, l.blur, tmp, sums);
+                    const int box = (2 * l.blur + 1) * (2 * l.blur + 1);
+                    const float k = l.strength * 255.0f / float(box);
+                    uint32_t* dst = sheets[s]->Data();
+                    for (int y = 0; y < th; ++y) {
+                        uint32_t* row = dst + size_t(y0 + y) * size_t(w) + size_t(x0);
+                        for (int x = 0; x < tw; ++x) {
+                            const size_t i = size_t(y) * size_t(tw) + size_t(x);
+                            if (grown[i])
+                                row[x] = kLineAlpha << 24 | kLineRgb;
+                            else if (sums[i])
+                                row[x] = uint32_t(float(sums[i]) * k + 0.5f) << 24;
+                        }
+                    }
                 }
-            for (int s = 0; s < 2; ++s) {
-                const Look& l = looks[s];
-                // The mask moved right and down (down is lower rows), then softened.
-                for (int y = 0; y < th; ++y)
-                    for (int x = 0; x < tw; ++x) {
-                        const int u = x - l.shift, v = y + l.shift;
-                        shade[size_t(y) * size_t(tw) + size_t(x)] =
-                            (u >= 0 && v < th) ? inside[size_t(v) * size_t(tw) + size_t(u)] : 0.0f;
-                    }
-                Blur(shade, tw, th, l.blur, tmp);
-                uint32_t* dst = sheets[s]->Data();
-                for (int y = 0; y < th; ++y)
-                    for (int x = 0; x < tw; ++x) {
-                        const size_t i = size_t(y) * size_t(tw) + size_t(x);
-                        dst[size_t(y0 + y) * size_t(w) + size_t(x0 + x)] =
-                            line[i] ? Argb(kLineAlpha, kLineRgb)
-                                    : Argb(shade[i] * l.strength, kShadowRgb);
-                    }
             }
-        }
+    };
+    SoftwareRaster::ParallelRows(boardY * th, band);
     for (Texture* t : sheets) {
         t->smooth = false; // texel for texel, as the pieces themselves
         t->Apply();

@@ -171,12 +171,12 @@ bool Win_Board::OnMessage(std::string_view op, const Args*) {
         ToggleSound();
         return true;
     }
-    if (op == "Spread") {
-        Spread();
-        return true;
-    }
     if (op == "Fit") {
         if (PlayView* view = PlayView::Main()) view->ShowWhole();
+        return true;
+    }
+    if (op == "Spread") {
+        Spread();
         return true;
     }
     if (op == "Edges") {

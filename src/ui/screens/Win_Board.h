@@ -11,9 +11,9 @@
 namespace tess {
 
 // The overlay over a running board: the menu control that opens the pause window (Esc and the
-// back key do the same), the clock and the move counter, and the "show picture" control. It keeps
-// the game's clock and move count while its board plays, the mute switch, and the celebration
-// when the picture is complete.
+// back key do the same), the clock, the move counter and the pieces in place, the "show picture"
+// control and, on the jigsaw, Spread and Edges. It keeps the game's clock and move count while
+// its board plays, the mute switch, and the celebration when the picture is complete.
 class Win_Board : public ComponentOf<Win_Board> {
   public:
     static constexpr const char* kTypeName = "Win_Board";
