@@ -53,6 +53,12 @@ class MemoryStorage : public Storage {
     }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct BigBoardTest : ::testing::Test {
     GameHost host;
     MemoryStorage* storage = nullptr;
@@ -253,7 +259,20 @@ TEST_F(BigBoardTest, ALargeJigsawIsWholeKeepsItsGameAndPlaysToItsRecord) {
         EXPECT_EQ(differ, 0);
         ExpectCaptureTiles(*b);
 
-        // Played to its end: the game-over window with this count's record.
+        // Played to its end: the game-over window with this count's record. Under the
+        // sanitizers, whose frames are many times slower, the largest board's last two rows are
+        // left to the solver and the rest put in place directly.
+        if (kSanitized && pieces > 30) {
+            std::vector<BoardBase::GroupState> states = b->GroupStates();
+            for (size_t k = 0; k < states.size(); ++k) {
+                const Cell& c = *b->groups[k]->cells.front();
+                if (states[k].pieces.size() != 1 || c.data->posY >= pieces - 2) continue;
+                states[k].setted = true;
+                states[k].position = Vec3(c.rightPos.x, c.rightPos.y, -1);
+            }
+            std::string why;
+            ASSERT_TRUE(b->SetGroupStates(states, why)) << why;
+        }
         Run("solve 3000\nwait 1.5");
         EXPECT_TRUE(b->gameover);
         ASSERT_NE(Named("Win_GameOver"), nullptr);
