@@ -81,9 +81,9 @@ void GameApp::DrawScreen() {
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
-    (void)error;
-    UIRoot::Load(name, nullptr);
-    return true;
+    if (UIRoot::Load(name, nullptr)) return true;
+    error = "load: no window template named '" + name + "'";
+    return false;
 }
 
 void GameApp::Close() {

@@ -179,13 +179,13 @@ const BadInput kBadInputs[] = {
     {"LoadOfANameThatIsNotUtf8",
      {"--script", "{script}"},
      "frames 2\nclick Btn_Play\nframes 2\nload Bad\xffName\ndump {dir}/d.json\n",
-     0,
-     "",
+     1,
+     "{script}:4: load: no window template named 'Bad\xffName'",
      nullptr,
-     [](const fs::path& dir, const Outcome&) {
-         json d = Dump(dir);
-         EXPECT_EQ(d["log"].back(),
-                   "Root: Не найден объект для добавления: Bad" + kReplacement + "Name");
+     [](const fs::path& dir, const Outcome& o) {
+         EXPECT_EQ(CountLinesWith(o.errLines, "Root: Не найден объект для добавления: Bad\xffName"),
+                   1u);
+         EXPECT_FALSE(fs::exists(dir / "d.json")) << "the run stops at the failing line";
      }},
     // The damaged font makes sure that a log line names the folder.
     {"AssetsFolderThatIsNotUtf8",
