@@ -9,6 +9,7 @@
 #include <string>
 
 #include "boards/BoardBase.h"
+#include "boards/Board_Mosaic.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
@@ -68,7 +69,12 @@ SavedGame Fresh(int32_t kind, const char* picture) {
     for (int32_t k = 0; k < 4; ++k)
         s.groups.push_back(
             {false, Vec3(float(300 + 10 * k), float(-20 * k), float(-2 * k)), {3 - k}});
-    if (kind == 2) s.nextGroup = 0;
+    if (kind == 2) {
+        // One piece on offer, the others waiting below the screen.
+        s.nextGroup = 0;
+        for (int32_t k = 1; k < 4; ++k)
+            s.groups[size_t(k)].position = Vec3(0, -800, float(-2 * k));
+    }
     s.seconds = 42;
     s.moves = 7;
     return s;
@@ -118,6 +124,26 @@ struct SavesTest : ::testing::Test {
                 if (Object* f = walk(sc->Root(i))) return f;
         return nullptr;
     }
+    // The slots of a 2 x 2 mosaic of the picture, as its board lays them out, slot 3 first (as
+    // Fresh's tiles stand in them). The game then starts afresh.
+    std::vector<Vec3> MosaicSlots(const std::string& picture) {
+        StartGame();
+        EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
+        Frames(3);
+        Texture* image = nullptr;
+        for (Texture* t : Content::currentGame->images)
+            if (t && t->name == picture) image = t;
+        Game::piecesX = Game::piecesY = 2;
+        EventDispatcher::SendEvent(EventName::BoardStartGame, Args{image});
+        Frames(12);
+        std::vector<Vec3> slots;
+        if (const auto* mosaic = dynamic_cast<const Board_Mosaic*>(Board()))
+            for (int32_t key = 3; key >= 0; --key)
+                slots.push_back(mosaic->SlotPosition(key % 2, key / 2));
+        TearDown();
+        SetUp();
+        return slots;
+    }
     static BoardBase* Board() {
         Object* boards = Find("Boards");
         for (Object* child : boards ? boards->Children() : std::vector<Object*>{})
@@ -156,6 +182,14 @@ TEST_F(SavesTest, ABadSaveIsSetAsideWithOneLineAndTheGameStartsFresh) {
         {"a joint shape the board lacks",
          edit(good, [](json& j) { j["cuts"][0]["joints"][1] = 99; }), true},
         {"tabs on mosaic tiles", edit(good, [](json& j) { j["kind"] = 3; }), true},
+        {"a jigsaw group of pieces that are not neighbours",
+         edit(good,
+              [](json& j) {
+                  j["groups"][0]["pieces"] = {3, 0}; // opposite corners of 2 x 2
+                  j["groups"][3]["pieces"] = json::array();
+                  j["groups"][3]["setted"] = true;
+              }),
+         true},
         {"a mosaic tile group of two",
          edit(Fresh(3, "mosaic_meadow").ToJson(),
               [](json& j) {
@@ -190,7 +224,13 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
              {1, "jigsaw_lake"}, {2, "logic_glass"}, {3, "mosaic_reef"}}) {
         SCOPED_TRACE(picture);
         SetUp();
-        const SavedGame saved = Fresh(kind, picture);
+        SavedGame saved = Fresh(kind, picture);
+        if (kind == 3) {
+            const std::vector<Vec3> slots = MosaicSlots(picture);
+            ASSERT_EQ(slots.size(), 4u);
+            for (size_t k = 0; k < 4; ++k)
+                saved.groups[k].position = slots[k];
+        }
         storage->files = {{"save.json", saved.ToJson()}};
         StartGame();
         ASSERT_TRUE(Find("Btn_Continue")->activeSelf()) << "the main menu offers it";
@@ -206,8 +246,8 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
                           2 * board->groups[k]->cells.front()->data->posY,
                       3 - int(k));
             if (kind != 2) { // the logic board's piece on offer glides to the offer point
-                EXPECT_EQ(board->groups[k]->object()->localPosition.x, 300 + 10 * float(k));
-                EXPECT_EQ(board->groups[k]->object()->localPosition.y, -20 * float(k));
+                EXPECT_EQ(board->groups[k]->object()->localPosition.x, saved.groups[k].position.x);
+                EXPECT_EQ(board->groups[k]->object()->localPosition.y, saved.groups[k].position.y);
             }
         }
         // Closing keeps it again, as it now stands.
