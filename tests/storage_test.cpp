@@ -1,11 +1,13 @@
 // The desktop storage service: files in the data folder, written whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/FileStorage.h"
@@ -94,4 +96,56 @@ TEST_F(StorageTest, AFolderThatCannotBeMadeGivesOneLineAndFalse) {
     FileStorage storage((root / "file" / "data").string());
     EXPECT_FALSE(storage.Write("save.json", "x"));
     EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+// What an attacker or an accident may leave under the names the game uses: each read gives one
+// line and nothing (never a hang, never a read without end), and the next write puts a regular file
+// in its place without touching anything the name pointed to.
+TEST_F(StorageTest, OnlyRegularFilesOfASaneSizeAreReadAndWritesNeverGoThroughWhatIsThere) {
+    const fs::path dir = root / "d";
+    const fs::path victim = root / "victim.txt";
+    const struct {
+        const char* what;
+        const char* name; // what is planted
+        std::function<void(const fs::path&)> plant;
+        bool readLogs; // reading save.json gives one line
+    } cases[] = {
+        {"a FIFO as the file", "save.json",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true},
+        {"a link to an endless device", "save.json",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+        {"a folder as the file", "save.json", [](const fs::path& p) { fs::create_directory(p); },
+         true},
+        {"a file too large", "save.json",
+         [](const fs::path& p) {
+             std::ofstream(p) << "{";
+             fs::resize_file(p, FileStorage::kMaxFileBytes + 1);
+         },
+         true},
+        {"a FIFO as the temporary file", "save.json.tmp",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        {"a link as the temporary file", "save.json.tmp",
+         [&](const fs::path& p) { fs::create_symlink(victim, p); }, false},
+        {"a dangling link as the temporary file", "save.json.tmp",
+         [&](const fs::path& p) { fs::create_symlink(root / "nowhere", p); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(dir);
+        std::ofstream(victim) << "keep me";
+        c.plant(dir / c.name);
+        FileStorage storage(dir.string());
+        Log::Clear();
+        EXPECT_FALSE(storage.Read("save.json"));
+        EXPECT_EQ(Log::Lines().size(), c.readLogs ? 1u : 0u);
+        const bool isFolder = fs::is_directory(dir / "save.json");
+        EXPECT_NE(storage.Write("save.json", "new"), isFolder) << "a folder is not replaced";
+        if (!isFolder) {
+            EXPECT_EQ(storage.Read("save.json"), "new");
+        }
+        std::ifstream kept(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+        EXPECT_FALSE(fs::exists(root / "nowhere"));
+    }
 }

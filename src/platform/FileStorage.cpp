@@ -1,13 +1,14 @@
 #include "platform/FileStorage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/Log.h"
 
@@ -15,6 +16,20 @@ namespace tess {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Up to limit + 1 bytes, so that a file that grows while read shows it.
+std::optional<std::string> ReadUpTo(int fd, size_t limit) {
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR)) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        bytes.append(chunk, size_t(n));
+    }
+    return bytes;
+}
 
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
@@ -54,16 +69,34 @@ std::optional<std::string> FileStorage::Read(const std::string& name) {
         return std::nullopt;
     }
     const std::string path = PathOf(name);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
-        Log::Write("Storage: cannot read '" + path + "': " + std::strerror(errno));
+    // Not blocking: a FIFO under the name would otherwise hold the game at the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            Log::Write("Storage: cannot read '" + path + "': " + std::strerror(errno));
         return std::nullopt;
     }
-    return bytes.str();
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) != 0) {
+        Log::Write("Storage: cannot read '" + path + "': " + std::strerror(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        Log::Write("Storage: '" + path + "' is not a regular file; it is not read");
+    } else if (st.st_size > off_t(kMaxFileBytes)) {
+        Log::Write("Storage: '" + path + "' has " + std::to_string(st.st_size) +
+                   " bytes, more than " + std::to_string(kMaxFileBytes) + "; it is not read");
+    } else {
+        bytes = ReadUpTo(fd, kMaxFileBytes);
+        if (!bytes)
+            Log::Write("Storage: cannot read '" + path + "': " + std::strerror(errno));
+        else if (bytes->size() > kMaxFileBytes) {
+            Log::Write("Storage: '" + path + "' grew past " + std::to_string(kMaxFileBytes) +
+                       " bytes while read; it is not read");
+            bytes.reset();
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 bool FileStorage::Write(const std::string& name, const std::string& bytes) {
@@ -74,9 +107,19 @@ bool FileStorage::Write(const std::string& name, const std::string& bytes) {
         Log::Write("Storage: cannot make the folder '" + dir_ + "': " + ec.message());
         return false;
     }
+    if (bytes.size() > kMaxFileBytes) {
+        Log::Write("Storage: '" + name + "' is not written: " + std::to_string(bytes.size()) +
+                   " bytes, more than " + std::to_string(kMaxFileBytes));
+        return false;
+    }
     const std::string path = PathOf(name);
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Always a new file: whatever already has the temporary name (a symlink to another file, a
+    // FIFO, a torn write) is removed, never written through.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = ::open(temp.c_str(), flags, 0644);
     if (fd < 0) {
         Log::Write("Storage: cannot write '" + temp + "': " + std::strerror(errno));
         return false;

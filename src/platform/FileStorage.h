@@ -8,8 +8,14 @@ namespace tess {
 // The desktop's storage: one file per name in a folder (the data folder), made when first written
 // to. A write goes to a temporary file beside the real one, is flushed to the disk and then renamed
 // over it, so a crash or a full disk mid-write leaves the last good file in place.
+//
+// Only regular files are read (a FIFO, a device or a folder under a name is left alone with one log
+// line), and none larger than kMaxFileBytes.
 class FileStorage : public Storage {
   public:
+    // Far beyond the settings of a player with a record for every picture and piece count.
+    static constexpr size_t kMaxFileBytes = size_t(32) << 20;
+
     explicit FileStorage(std::string dir);
 
     std::optional<std::string> Read(const std::string& name) override;
