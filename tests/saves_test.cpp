@@ -24,6 +24,7 @@
 #include "platform/Renderer.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Ui.h"
 #include "save/SaveFile.h"
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
@@ -52,6 +53,24 @@ class MemoryStorage : public Storage {
     bool Remove(const std::string& name) override {
         files.erase(name);
         return true;
+    }
+};
+
+// A disk that fills up at a moment the test chooses, saying so as the desktop storage does.
+class FillingStorage : public MemoryStorage {
+  public:
+    bool full = false;
+    int writes = 0;
+    std::map<std::string, int> writesOf;
+    bool Write(const std::string& name, const std::string& bytes) override {
+        ++writes;
+        ++writesOf[name];
+        if (!full) {
+            Succeeded();
+            return MemoryStorage::Write(name, bytes);
+        }
+        Failed("the disk is full", "Storage: cannot write '" + name + "': No space left on device");
+        return false;
     }
 };
 
@@ -335,6 +354,66 @@ TEST_F(SavesTest, TheMainMenuOnlyLooksAndLeavingForItKeepsTheClock) {
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->seconds, 100);
     EXPECT_TRUE(Find("Btn_Continue")->activeSelf());
+}
+
+TEST_F(SavesTest, AFullDiskIsToldOnceInTheLogAndOnScreen) {
+    auto filling = std::make_unique<FillingStorage>();
+    FillingStorage* disk = filling.get();
+    Storage::Install(std::move(filling));
+    StartGame();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(3);
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{Content::currentGame->images.front()});
+    Frames(30);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    EXPECT_FALSE(Find("Notice"));
+
+    disk->full = true;
+    const size_t lines = Log::Lines().size();
+    for (int move = 0; move < 20; ++move) {
+        EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+        Frames(1);
+    }
+    EXPECT_GE(disk->writes, 20);
+    EXPECT_EQ(Log::Lines().size(), lines + 1);
+    Object* notice = Find("Notice");
+    ASSERT_TRUE(notice);
+    const Label* text = notice->GetComponentInChildren<Label>(true);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Progress is not being saved: the disk is full");
+}
+
+// Moves change the saved game, not the settings: a player with many records pays nothing for
+// them at each move.
+TEST_F(SavesTest, MovesRewriteTheSaveButNotTheSettings) {
+    auto counting = std::make_unique<FillingStorage>();
+    FillingStorage* disk = counting.get();
+    Settings many;
+    for (int p = 0; p < 1000; ++p)
+        many.Submit("picture " + std::to_string(p), 3, 60, 20);
+    disk->files["settings.json"] = many.ToJson();
+    Storage::Install(std::move(counting));
+    StartGame();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(3);
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{Content::currentGame->images.front()});
+    Frames(30);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    const int settingsBefore = disk->writesOf["settings.json"];
+    const int savesBefore = disk->writesOf["save.json"];
+    for (int move = 0; move < 10; ++move) {
+        EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+        Frames(1);
+    }
+    EXPECT_EQ(disk->writesOf["settings.json"], settingsBefore);
+    EXPECT_EQ(disk->writesOf["save.json"], savesBefore + 10);
+    // A change is still written: the sound switched off.
+    Sound::SetMuted(true);
+    EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+    EXPECT_EQ(disk->writesOf["settings.json"], settingsBefore + 1);
+    Sound::SetMuted(false);
 }
 
 TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/FileStorage.h"
@@ -90,12 +91,59 @@ TEST_F(StorageTest, AWriteThatCannotFinishKeepsTheLastGoodFile) {
     EXPECT_EQ(storage.Read("save.json"), "after");
 }
 
-TEST_F(StorageTest, AFolderThatCannotBeMadeGivesOneLineAndFalse) {
+TEST_F(StorageTest, AFolderThatCannotBeMadeGivesOneLinePerCauseAndFalse) {
     fs::create_directories(root);
     std::ofstream(root / "file") << "in the way";
     FileStorage storage((root / "file" / "data").string());
+    EXPECT_TRUE(storage.Trouble().empty());
+    for (int move = 0; move < 50; ++move) {
+        EXPECT_FALSE(storage.Write("save.json", "x"));
+        EXPECT_FALSE(storage.Write("settings.json", "y"));
+    }
+    EXPECT_EQ(Log::Lines().size(), 1u) << "once, not once per move or per file";
+    EXPECT_EQ(storage.Trouble(), "the data folder cannot be made");
+    const int serial = storage.Serial();
+
+    // Mended, it saves again; broken again, it says so again.
+    fs::remove(root / "file");
+    EXPECT_TRUE(storage.Write("save.json", "x"));
+    EXPECT_TRUE(storage.Trouble().empty());
+    fs::remove_all(root / "file");
+    std::ofstream(root / "file") << "in the way";
     EXPECT_FALSE(storage.Write("save.json", "x"));
+    EXPECT_EQ(Log::Lines().size(), 2u);
+    EXPECT_GT(storage.Serial(), serial);
+}
+
+// One process writes a data folder at a time. The second one reads what is there, writes
+// nothing, and says so once; when the first has gone, the folder is free again.
+TEST_F(StorageTest, ASecondClaimOnAFolderOnlyReads) {
+    const std::string dir = (root / "d").string();
+    auto first = std::make_unique<FileStorage>(dir);
+    ASSERT_TRUE(first->Claim());
+    ASSERT_TRUE(first->Write("save.json", "mine"));
+    EXPECT_TRUE(Log::Lines().empty());
+
+    FileStorage second(dir);
+    EXPECT_FALSE(second.Claim());
+    EXPECT_TRUE(second.ReadOnly());
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0],
+              "Storage: the data folder '" + dir + "' is in use by another Tessera (process " +
+                  std::to_string(::getpid()) + "); this one plays on without saving");
+    EXPECT_EQ(second.Trouble(), "another Tessera has the data folder");
+    EXPECT_EQ(second.Read("save.json"), "mine");
+    EXPECT_FALSE(second.Write("save.json", "theirs"));
+    EXPECT_FALSE(second.SetAside("save.json", "theirs"));
+    EXPECT_FALSE(second.Remove("save.json"));
+    EXPECT_EQ(first->Read("save.json"), "mine");
+    EXPECT_FALSE(fs::exists(root / "d" / "save.json.damaged"));
     EXPECT_EQ(Log::Lines().size(), 1u);
+
+    first.reset();
+    FileStorage third(dir);
+    EXPECT_TRUE(third.Claim());
+    EXPECT_TRUE(third.Write("save.json", "next"));
 }
 
 // What an attacker or an accident may leave under the names the game uses: each read gives one

@@ -1,6 +1,7 @@
 #include "platform/FileStorage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,59 @@ void SyncFolder(const std::string& dir) {
 
 FileStorage::FileStorage(std::string dir) : dir_(std::move(dir)) {}
 
+FileStorage::~FileStorage() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string FileStorage::CauseOf(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "the data folder cannot be written to";
+    case ENOTDIR:
+    case EEXIST:
+    case ENOENT:
+    case ELOOP:
+        return "the data folder cannot be made";
+    default:
+        return std::strerror(err);
+    }
+}
+
+bool FileStorage::Claim() {
+    if (lockFd_ >= 0) return true;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    const std::string path = PathOf(kLockName);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A folder that cannot hold the lock cannot hold a save either: the writes will say why.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char holder[32] = {};
+        const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+        std::string pid(holder, n > 0 ? size_t(n) : 0);
+        while (!pid.empty() && (pid.back() < '0' || pid.back() > '9'))
+            pid.pop_back();
+        ::close(fd);
+        readOnly_ = true;
+        Failed("another Tessera has the data folder",
+               "Storage: the data folder '" + dir_ + "' is in use by another Tessera" +
+                   (pid.empty() ? "" : " (process " + pid + ")") +
+                   "; this one plays on without saving");
+        return false;
+    }
+    // The holder's process number, for the line another start writes.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+    }
+    lockFd_ = fd;
+    return true;
+}
+
 std::string FileStorage::PathOf(const std::string& name) const {
     return dir_ + "/" + name;
 }
@@ -101,10 +155,12 @@ std::optional<std::string> FileStorage::Read(const std::string& name) {
 
 bool FileStorage::Write(const std::string& name, const std::string& bytes) {
     if (!IsPlainName(name)) return Refuse(name, "write");
+    if (readOnly_) return false;
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        Log::Write("Storage: cannot make the folder '" + dir_ + "': " + ec.message());
+        Failed(CauseOf(ec.value()), "Storage: cannot make the folder '" + dir_ + "': " +
+                                        ec.message() + "; nothing is saved until it can be");
         return false;
     }
     if (bytes.size() > kMaxFileBytes) {
@@ -121,7 +177,8 @@ bool FileStorage::Write(const std::string& name, const std::string& bytes) {
     if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
         fd = ::open(temp.c_str(), flags, 0644);
     if (fd < 0) {
-        Log::Write("Storage: cannot write '" + temp + "': " + std::strerror(errno));
+        const int err = errno;
+        Failed(CauseOf(err), "Storage: cannot write '" + temp + "': " + std::strerror(err));
         return false;
     }
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -129,15 +186,18 @@ bool FileStorage::Write(const std::string& name, const std::string& bytes) {
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
         SyncFolder(dir_);
+        Succeeded();
         return true;
     }
-    Log::Write("Storage: cannot write '" + path + "': " + std::strerror(ok ? errno : err));
+    const int cause = ok ? errno : err;
     ::unlink(temp.c_str());
+    Failed(CauseOf(cause), "Storage: cannot write '" + path + "': " + std::strerror(cause));
     return false;
 }
 
 bool FileStorage::Remove(const std::string& name) {
     if (!IsPlainName(name)) return Refuse(name, "remove");
+    if (readOnly_) return false;
     std::error_code ec;
     fs::remove(PathOf(name), ec);
     if (ec) {

@@ -18,7 +18,12 @@ using nlohmann::json;
 struct State {
     Settings current;
     bool loaded = false;
-    std::string stored; // the bytes last read or written
+    // What the file holds (last read or written): a move changes none of it, and the records may
+    // be many, so Store compares these before it writes anything out.
+    std::map<int32_t, int32_t> storedPieces;
+    bool storedMuted = false;
+    uint64_t storedRevision = 0;
+    bool storedAny = false; // the file holds these settings (it may be missing or damaged)
 };
 
 State& TheState() {
@@ -55,6 +60,7 @@ Settings::Outcome Settings::Submit(const std::string& picture, int32_t pieceCoun
     seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, PlayStats::kMaxSeconds) : 0;
     moves = std::clamp(moves, 0, PlayStats::kMaxMoves);
     Outcome o;
+    ++revision;
     auto& byCount = records[picture];
     auto it = byCount.find(pieceCount);
     if (it == byCount.end()) {
@@ -170,7 +176,10 @@ Settings& Settings::Current() {
             Log::Write(std::string("Settings: ") + kFile + " held " + std::to_string(s->dropped) +
                        " damaged entries; they are left out and the rest holds");
         st.current = std::move(*s);
-        st.stored = *bytes;
+        st.storedPieces = st.current.pieces;
+        st.storedMuted = st.current.muted;
+        st.storedRevision = st.current.revision;
+        st.storedAny = st.current.dropped == 0;
     } else {
         Log::Write(std::string("Settings: ") + kFile + " is damaged (" + why +
                    "); it is set aside and the defaults hold");
@@ -183,11 +192,16 @@ bool Settings::Store() {
     State& st = TheState();
     Storage* storage = Storage::Get();
     if (!storage || !st.loaded) return false;
-    st.current.muted = Sound::Muted();
-    std::string bytes = st.current.ToJson();
-    if (bytes == st.stored) return true;
-    if (!storage->Write(kFile, bytes)) return false;
-    st.stored = std::move(bytes);
+    Settings& s = st.current;
+    s.muted = Sound::Muted();
+    if (st.storedAny && s.pieces == st.storedPieces && s.muted == st.storedMuted &&
+        s.revision == st.storedRevision)
+        return true;
+    if (!storage->Write(kFile, s.ToJson())) return false;
+    st.storedPieces = s.pieces;
+    st.storedMuted = s.muted;
+    st.storedRevision = s.revision;
+    st.storedAny = true;
     return true;
 }
 

@@ -29,7 +29,8 @@ class Settings {
     std::map<int32_t, int32_t> pieces; // game kind -> piece count across (and down)
     bool muted = false;
     std::map<std::string, std::map<int32_t, Record>> records; // picture -> piece count -> record
-    int32_t dropped = 0; // damaged entries Parse left out (never written)
+    int32_t dropped = 0;   // damaged entries Parse left out (never written)
+    uint64_t revision = 0; // counts the changes to records; they change only through Submit
 
     // Takes a finished game: each half of the record changes only when this game did better
     // (the first game of a picture and count sets both).
@@ -45,7 +46,7 @@ class Settings {
     // line, is set aside, and the defaults hold.
     static Settings& Current();
     // Writes Current(), with the sound setting as it now is, when it differs from what was last
-    // read or written.
+    // read or written (a game's moves change nothing here, and cost no writing).
     static bool Store();
     // Forgets Current() (tests).
     static void ResetForTests();
