@@ -12,9 +12,12 @@ class UIImageItem : public ComponentOf<UIImageItem> {
   public:
     static constexpr const char* kTypeName = "UIImageItem";
 
-    Ref<ImageWidget> image;
+    Ref<ImageWidget> image;     // shows the picture's thumbnail
+    Texture* picture = nullptr; // the picture a tap chooses (not owned)
 
+    // Shows the picture's thumbnail, not yet decoded: Prefetch starts that.
     void SetData(Texture* picture);
+    void Prefetch();
     void SelectImage();
 
     bool OnMessage(std::string_view op, const Args* args) override;
