@@ -1,6 +1,7 @@
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
+#include "util/Thumbnails.h"
 #include "content/WindowTemplatesKit.h"
 #include "flow/Bntplay.h"
 #include "flow/showinter.h"
@@ -51,8 +52,8 @@ void BuildStartScene(Scene&) {
         ImageWidget* img = Fill(frame, kPanelLight, 8, false);
         size_t pick = static_cast<size_t>(i / 3);
         if (pick < pictures.size()) {
-            img->picture = pictures[pick];
-            pictures[pick]->Prefetch();
+            img->picture = Thumbnails::Of(pictures[pick]);
+            img->picture->Prefetch();
             img->color = kText;
             img->preserveAspect = true;
         }
