@@ -126,7 +126,8 @@ std::optional<std::string> FileStorage::Read(const std::string& name) {
     // Not blocking: a FIFO under the name would otherwise hold the game at the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT)
+        // No folder (or a file where it should be) holds nothing to read; a write says why.
+        if (errno != ENOENT && errno != ENOTDIR)
             Log::Write("Storage: cannot read '" + path + "': " + std::strerror(errno));
         return std::nullopt;
     }
@@ -200,8 +201,10 @@ bool FileStorage::Remove(const std::string& name) {
     if (readOnly_) return false;
     std::error_code ec;
     fs::remove(PathOf(name), ec);
-    if (ec) {
-        Log::Write("Storage: cannot remove '" + PathOf(name) + "': " + ec.message());
+    // Under a file where the folder should be, nothing is left either.
+    if (ec && ec != std::errc::not_a_directory) {
+        Failed(CauseOf(ec.value()),
+               "Storage: cannot remove '" + PathOf(name) + "': " + ec.message());
         return false;
     }
     return true;
