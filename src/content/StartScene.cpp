@@ -1,7 +1,6 @@
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
-#include "util/Thumbnails.h"
 #include "content/WindowTemplatesKit.h"
 #include "flow/Bntplay.h"
 #include "flow/showinter.h"
@@ -9,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "ui/screens/FitInParent.h"
+#include "util/Thumbnails.h"
 
 namespace tess::content {
 
