@@ -308,7 +308,8 @@ TEST_F(OwnPicturesTest, TheGameMenuDecodesOnlyThePageShownAndOnlyThumbnails) {
     }
     EXPECT_EQ(seen, 13u);
     // Chosen, the picture is decoded for its game.
+    Texture* chosen = own[7]->picture; // the menu goes as the game starts
     own[7]->SelectImage();
     Frames(2);
-    EXPECT_TRUE(own[7]->picture->Ready());
+    EXPECT_TRUE(chosen->Ready());
 }
