@@ -292,19 +292,35 @@ TEST_F(OwnPicturesTest, TheGameMenuDecodesOnlyThePageShownAndOnlyThumbnails) {
             n += it->path().extension() == ".thumb";
         return n;
     };
+    // Only the page shown holds its thumbnails: turning pages leaves no more textures behind.
     size_t seen = 0;
-    for (const char* op : {"", "NextPage", "NextPage", "NextPage"}) {
+    int textures = -1;
+    for (const char* op : {"", "NextPage", "NextPage", "NextPage", "PrevPage", "PrevPage"}) {
         if (*op) pages->object()->SendMessage(op);
         SCOPED_TRACE(pages->page);
         Frames(1);
         Texture::FinishPrefetches();
+        int shown = 0;
         for (UIImageItem* item : own) {
-            seen += item->object()->activeInHierarchy();
+            const bool active = item->object()->activeInHierarchy();
+            shown += active;
             EXPECT_FALSE(item->picture->Ready()) << item->picture->name << " is decoded whole";
+            if (!active) {
+                EXPECT_FALSE(item->image->picture);
+                continue;
+            }
+            ASSERT_TRUE(item->image->picture);
             EXPECT_NE(item->image->picture, item->picture);
             EXPECT_LE(item->image->picture->width(), Thumbnails::kWidth);
         }
-        EXPECT_EQ(kept(), seen);
+        if (seen < 13) {
+            seen += size_t(shown);
+            EXPECT_EQ(kept(), seen);
+        }
+        if (pages->page == 1 && textures < 0) textures = Texture::LiveCount();
+        if (pages->page == 2) {
+            EXPECT_EQ(Texture::LiveCount(), textures);
+        }
     }
     EXPECT_EQ(seen, 13u);
     // Chosen, the picture is decoded for its game.

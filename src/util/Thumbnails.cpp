@@ -216,27 +216,46 @@ void Thumbnails::Register(const Texture* picture, const std::string& path) {
     Paths()[picture] = path;
 }
 
+namespace {
+
+void SizeOf(const Texture& picture, int& w, int& h) {
+    const double scale = std::min({double(Thumbnails::kWidth) / picture.width(),
+                                   double(Thumbnails::kHeight) / picture.height(), 1.0});
+    w = std::max(1, int(std::lround(picture.width() * scale)));
+    h = std::max(1, int(std::lround(picture.height() * scale)));
+}
+
+Texture* Later(const Texture& picture, const std::string& path, int w, int h) {
+    const std::string name = picture.name, folder = Thumbnails::Folder();
+    // While nothing can be saved (another Tessera has the folder, the disk is full) none is kept.
+    const Storage* storage = Storage::Get();
+    const bool keep = !storage || storage->Trouble().empty();
+    return Texture::CreateLater(w, h, name, [path, name, w, h, folder, keep] {
+        return Make(path, name, w, h, folder, keep);
+    });
+}
+
+} // namespace
+
 Texture* Thumbnails::Of(Texture* picture) {
     if (!picture) return nullptr;
     // A picture that is no file's (made in code, or just added) is small and whole already.
     const std::string path = PathOf(picture);
     if (path.empty()) return picture;
-    const double scale =
-        std::min({double(kWidth) / picture->width(), double(kHeight) / picture->height(), 1.0});
-    const int w = std::max(1, int(std::lround(picture->width() * scale)));
-    const int h = std::max(1, int(std::lround(picture->height() * scale)));
+    int w = 0, h = 0;
+    SizeOf(*picture, w, h);
     std::lock_guard<std::mutex> hold(MadeLock());
     Texture*& thumb = Made()[path + "|" + std::to_string(w) + "x" + std::to_string(h)];
-    if (thumb) return thumb;
-    const std::string name = picture->name, folder = Folder();
-
-    // While nothing can be saved (another Tessera has the folder, the disk is full) none is kept.
-    const Storage* storage = Storage::Get();
-    const bool keep = !storage || storage->Trouble().empty();
-    thumb = Texture::CreateLater(w, h, name, [path, name, w, h, folder, keep] {
-        return Make(path, name, w, h, folder, keep);
-    });
+    if (!thumb) thumb = Later(*picture, path, w, h);
     return thumb;
+}
+
+Texture* Thumbnails::New(const Texture* picture) {
+    const std::string path = picture ? PathOf(picture) : "";
+    if (path.empty()) return nullptr;
+    int w = 0, h = 0;
+    SizeOf(*picture, w, h);
+    return Later(*picture, path, w, h);
 }
 
 } // namespace tess

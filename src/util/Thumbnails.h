@@ -20,6 +20,9 @@ class Thumbnails {
     // no file's (made in code, or a dropped one until the next start) is its own thumbnail.
     // nullptr for nullptr.
     static Texture* Of(Texture* picture);
+    // A thumbnail of the same kind that the caller owns and drops when it is not shown (a page of
+    // the player's own pictures, who may have thousands); nullptr for a picture that is no file's.
+    static Texture* New(const Texture* picture);
     // Where thumbnails are kept: the data folder's thumbs/, "" without a data folder (they are
     // then made afresh in every run).
     static std::string Folder();

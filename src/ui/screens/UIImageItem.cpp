@@ -9,10 +9,11 @@
 
 namespace tess {
 
-void UIImageItem::SetData(Texture* picture) {
+void UIImageItem::SetData(Texture* picture, bool paged) {
     if (!image) throw std::logic_error("UIImageItem: no image widget");
     this->picture = picture;
-    image->picture = Thumbnails::Of(picture);
+    ownThumb_.texture.reset();
+    image->picture = paged ? nullptr : Thumbnails::Of(picture);
     image->preserveAspect = true;
     // Thumbnails share one template; a name per picture lets a script pick one.
     object()->name = picture && !picture->name.empty() ? "Thumb_" + picture->name : "Thumb";
@@ -21,6 +22,20 @@ void UIImageItem::SetData(Texture* picture) {
 void UIImageItem::Prefetch() {
     // Decoded on a worker while the menu opens; the first frame that shows it waits for the rest.
     if (image && image->picture) image->picture->Prefetch();
+}
+
+void UIImageItem::Shown(bool shown) {
+    if (!image) return;
+    if (!shown) {
+        image->picture = nullptr;
+        ownThumb_.texture.reset();
+        return;
+    }
+    if (!image->picture) {
+        ownThumb_.texture.reset(Thumbnails::New(picture));
+        image->picture = ownThumb_.texture ? ownThumb_.texture.get() : picture;
+    }
+    Prefetch();
 }
 
 void UIImageItem::SelectImage() {
