@@ -10,6 +10,7 @@
 
 #include "platform/Texture.h"
 #include "util/TextureScale.h"
+#include "util/Thumbnails.h"
 
 namespace tess::content {
 namespace {
@@ -95,7 +96,10 @@ Texture* LoadFittedLater(const std::string& path, const std::string& name) {
     FitSize(w, h, fw, fh);
     Texture* picture = Texture::CreateLater(
         fw, fh, name, [path, name, fw, fh] { return LoadAt(path, name, fw, fh, nullptr); });
-    if (picture) NoteSource(*picture, path);
+    if (picture) {
+        Thumbnails::Register(picture, path);
+        NoteSource(*picture, path);
+    }
     return picture;
 }
 

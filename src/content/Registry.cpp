@@ -9,6 +9,7 @@
 #include "flow/GameType.h"
 #include "platform/Engine.h"
 #include "ui/UIRoot.h"
+#include "ui/screens/SaveTrouble.h"
 
 namespace tess::content {
 
@@ -22,6 +23,7 @@ void RegisterAll() {
     RegisterBoardTemplates();
     RegisterScenes();
     PictureDrops::Install();
+    SaveTrouble::Install();
     GameType::sourceSize = [](const Texture& picture, int& width, int& height) {
         return SourceSize(picture, width, height);
     };
