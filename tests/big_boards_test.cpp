@@ -395,5 +395,63 @@ TEST_F(BigBoardTest, APictureTooSmallForTheCountIsRefusedOnTheGameMenu) {
     std::filesystem::remove_all(dir);
 }
 
+// A kept 50 x 50 game whose photo was replaced by one of another size and shape comes back on the
+// new picture: every piece there once, the placed ones in their (new) places, nothing lost.
+TEST_F(BigBoardTest, AKeptGameWhosePictureChangedSizeContinuesOnTheNewPicture) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tessera-big-changed-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string dataBefore = Assets::DataDir();
+    auto photo = [&](const std::string& folder, int w, int h) {
+        std::filesystem::create_directories(dir / folder / "pictures");
+        return WritePicture((dir / folder / "pictures" / "photo.png").string(), w, h,
+                            [](int x, int y) {
+                                return 0xff000000u | uint32_t(x & 0xff) << 16 |
+                                       uint32_t(y & 0xff) << 8 | uint32_t((x ^ y) & 0xff);
+                            });
+    };
+    ASSERT_TRUE(photo("first", 640, 480));
+    ASSERT_TRUE(photo("second", 300, 600));
+    Assets::SetDataDir((dir / "first").string());
+    GameHost::StartGame(23);
+    if (HasFatalFailure()) return;
+    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n" + ChooseCount(50) +
+        "click Btn_NextPage\nframes 2\nclick Thumb_my_photo\nwait 0.5");
+    Board_Puzzle* b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->sizeBoardX, 50);
+    const float widthBefore = b->pictBack->localScale.x;
+    for (int i = 0; i < 2; ++i)
+        SolverStroke(*b);
+    int placedBefore = 0;
+    for (const BoardBase::GroupState& g : b->GroupStates())
+        placedBefore += g.setted && !g.pieces.empty();
+    ASSERT_GT(placedBefore, 0);
+
+    Assets::SetDataDir((dir / "second").string());
+    GameHost::StartGame(24);
+    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5");
+    b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->sizeBoardX, 50);
+    EXPECT_NE(b->pictBack->localScale.x, widthBefore) << "the new picture's own shape";
+    std::set<int> seen;
+    int placed = 0;
+    for (const Ref<CellGroup>& g : b->groups)
+        for (const Ref<Cell>& c : g->cells) {
+            seen.insert(c->data->posX + c->data->posY * 50);
+            if (g->setted) {
+                ++placed;
+                EXPECT_EQ(c->curPos, c->rightPos);
+            }
+        }
+    EXPECT_EQ(seen.size(), 2500u);
+    EXPECT_EQ(placed, placedBefore);
+    for (const std::string& line : Log::Lines())
+        EXPECT_EQ(line.find("Saved game"), std::string::npos) << line;
+    Assets::SetDataDir(dataBefore);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace tess::testing
