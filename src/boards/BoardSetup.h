@@ -45,10 +45,16 @@ class BoardSetup {
     // unit's edges stay on texel edges and the capture stays exact). At the closest zoom about
     // kPiecesAcrossAtClosest pieces fill the shorter side of the part of the screen where the
     // board is seen; the capture (twice the picture each way) stays within kTextureCap texels on
-    // its longer side, and everything the build makes within captureBudget bytes.
+    // its longer side, and everything the build makes within captureBudget bytes (256 MB, in the
+    // browser 128 MB).
     static constexpr float kPiecesAcrossAtClosest = 4;
     static constexpr int32_t kTextureCap = 4096;
+#ifdef __EMSCRIPTEN__
+    // A page should stay within about 256 MB in all.
+    static inline size_t captureBudget = size_t(128) << 20;
+#else
     static inline size_t captureBudget = size_t(256) << 20;
+#endif
     static int32_t TexelScale(int32_t pictWidth, int32_t pictHeight, int32_t sizeCellX,
                               int32_t sizeCellY, const Rect& freeScreen);
     // The bytes the build of a picture of pictWidth x pictHeight units needs at scale texels per
