@@ -242,6 +242,17 @@ long BoardPixelsDiffering(const std::string& a, const std::string& b) {
     return differing;
 }
 
+// The saved games in a data folder.
+int GamesUnderWay(const fs::path& data) {
+    int n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        n += name.rfind("game-", 0) == 0 && it->path().extension() == ".json";
+    }
+    return n;
+}
+
 // How each run reaches the board: the picture (a built-in one, or a photo the player drops onto
 // the window, here a screenshot of the main menu) and 5 x 5 jigsaw pieces.
 struct Start {
@@ -303,11 +314,13 @@ TEST_P(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
                        (dir / "before.png").string() + "\nquit\n"),
               0)
         << ReadAll(dir / "play.log");
-    ASSERT_TRUE(fs::exists(dir / "data" / "save.json"));
+    ASSERT_EQ(GamesUnderWay(dir / "data"), 1);
 
     const std::string after = (dir / "after.json").string(), end = (dir / "end.json").string();
     ASSERT_EQ(Play(dir, "continue", data,
-                   "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5\ndump " +
+                   "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nframes 3\nclick "
+                   "Game_0/Btn_Resume\n"
+                   "wait 0.5\ndump " +
                        after + "\nscreenshot " + (dir / "after.png").string() +
                        "\nsolve 300\nwait 1\ntap 640 360\nwait 0.5\ndump " + end + "\nscreenshot " +
                        (dir / "end.png").string() + "\n",
@@ -347,7 +360,7 @@ TEST_P(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     // Played to the end: the record is shown and the save is gone.
     const json finished = json::parse(ReadAll(end));
     EXPECT_EQ(LabelText(finished, "Record").value_or("").rfind("New record!", 0), 0u);
-    EXPECT_FALSE(fs::exists(dir / "data" / "save.json"));
+    EXPECT_EQ(GamesUnderWay(dir / "data"), 0);
     EXPECT_NE(ReadAll(dir / "data" / "settings.json").find(start.picture), std::string::npos);
     // TESSERA_KEEP_RESUME keeps the runs' files and screenshots for a look.
     if (!std::getenv("TESSERA_KEEP_RESUME")) fs::remove_all(dir);

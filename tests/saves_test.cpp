@@ -51,6 +51,12 @@ class MemoryStorage : public Storage {
         files.erase(name);
         return true;
     }
+    std::vector<std::string> List(const std::string& prefix) override {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        return names;
+    }
 };
 
 // A saved 2 x 2 game of the given kind on its first picture, every piece alone and loose.
@@ -117,6 +123,18 @@ struct SavesTest : ::testing::Test {
                 if (Object* f = walk(sc->Root(i))) return f;
         return nullptr;
     }
+    // The game kept for that kind and picture, read back as the next run would.
+    std::optional<SavedGame> Kept(int32_t kind, const std::string& picture) {
+        std::string error;
+        auto it = storage->files.find(SaveFile::NameFor(kind, picture));
+        return it == storage->files.end() ? std::nullopt : SavedGame::Parse(it->second, error);
+    }
+    size_t GamesKept() const {
+        size_t n = 0;
+        for (const auto& [name, bytes] : storage->files)
+            n += name.rfind("game-", 0) == 0 && name.find(".damaged") == std::string::npos;
+        return n;
+    }
     static BoardBase* Board() {
         Object* boards = Find("Boards");
         for (Object* child : boards ? boards->Children() : std::vector<Object*>{})
@@ -165,21 +183,24 @@ TEST_F(SavesTest, ABadSaveIsSetAsideWithOneLineAndTheGameStartsFresh) {
          true},
         {"no piece on offer",
          edit(Fresh(2, "logic_tiles").ToJson(), [](json& j) { j["nextGroup"] = -1; }), true},
-        {"picture gone", edit(good, [](json& j) { j["picture"] = "jigsaw_not_there"; }), false},
+        // Set aside too: a picture that failed to read this once may be back at the next start.
+        {"picture gone", edit(good, [](json& j) { j["picture"] = "jigsaw_not_there"; }), true},
     };
     StartGame();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        storage->files = {{"save.json", c.bytes}};
-        const size_t lines = Log::Lines().size();
-        EXPECT_FALSE(SaveKeeper::CanContinue());
-        ASSERT_EQ(Log::Lines().size(), lines + 1) << "one line";
-        EXPECT_FALSE(storage->Read("save.json")) << "not met again at the next start";
-        EXPECT_EQ(storage->Read("save.json.damaged"),
-                  c.keptAside ? std::optional<std::string>(c.bytes) : std::nullopt);
-        EXPECT_FALSE(SaveKeeper::Continue());
-        EXPECT_EQ(Log::Lines().size(), lines + 1);
-    }
+    // The single save of earlier versions and a game under way of today meet the same checks.
+    for (const std::string name : {"save.json", "game-1-0123456789abcdef.json"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name + ": " + c.what);
+            storage->files = {{name, c.bytes}};
+            const size_t lines = Log::Lines().size();
+            EXPECT_FALSE(SaveKeeper::CanContinue());
+            ASSERT_EQ(Log::Lines().size(), lines + 1) << "one line";
+            EXPECT_FALSE(storage->Read(name)) << "not met again at the next start";
+            EXPECT_EQ(storage->Read(name + ".damaged"),
+                      c.keptAside ? std::optional<std::string>(c.bytes) : std::nullopt);
+            EXPECT_FALSE(SaveKeeper::Continue());
+            EXPECT_EQ(Log::Lines().size(), lines + 1);
+        }
     EXPECT_FALSE(Board()) << "no board was started from a bad save";
     EXPECT_FALSE(Find("Btn_Continue")->activeSelf());
 }
@@ -210,11 +231,11 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
             }
         }
         // Closing keeps it again, as it now stands.
+        EXPECT_FALSE(storage->files.count("save.json")) << "moved to its own name";
         storage->files.clear();
         Engine::Notify(AppNotice::Closing);
-        std::string error;
-        const std::optional<SavedGame> again = SavedGame::Parse(storage->files["save.json"], error);
-        ASSERT_TRUE(again) << error;
+        const std::optional<SavedGame> again = Kept(kind, picture);
+        ASSERT_TRUE(again);
         EXPECT_EQ(again->kind, kind);
         EXPECT_EQ(again->cuts.size(), saved.cuts.size());
         for (size_t i = 0; i < saved.cuts.size(); ++i)
@@ -255,22 +276,73 @@ TEST_F(SavesTest, TheSoundAndEachKindsPieceCountCarryOverToTheNextRun) {
     Sound::SetMuted(false);
 }
 
-TEST_F(SavesTest, ANewGameTakesThePlaceOfTheOneKept) {
+TEST_F(SavesTest, ANewGameOfAnotherPuzzleLeavesTheOthersUnderWay) {
     storage->files = {{"save.json", Fresh(1, "jigsaw_lake").ToJson()}};
     StartGame();
     ASSERT_TRUE(SaveKeeper::CanContinue());
     EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
     Frames(3); // the game menu opens
-    EventDispatcher::SendEvent(EventName::BoardStartGame,
+    EventDispatcher::SendEvent(EventName::GameSelectImage,
                                Args{Content::currentGame->images.front()});
-    EXPECT_FALSE(storage->files.count("save.json")) << "the old game is not offered any more";
+    EXPECT_FALSE(Find("Win_Confirm")) << "nothing of this puzzle is under way: no question";
     Frames(12);
     Engine::Notify(AppNotice::FocusLost);
-    std::string error;
-    const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
-    ASSERT_TRUE(kept) << error;
-    EXPECT_EQ(kept->kind, 3);
+    const std::optional<SavedGame> kept = Kept(3, Content::currentGame->images.front()->name);
+    ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->cuts.empty()) << "mosaic tiles have no tabs";
+    const std::optional<SavedGame> old = Kept(1, "jigsaw_lake");
+    ASSERT_TRUE(old) << "the jigsaw is still under way";
+    EXPECT_EQ(old->moves, 7);
+    EXPECT_GT(kept->played, old->played) << "the newer game comes first";
+    EXPECT_EQ(SaveKeeper::Games().front().game.kind, 3);
+}
+
+// Starting a puzzle that is under way asks first: continue it, start it again, or neither.
+TEST_F(SavesTest, StartingAPuzzleUnderWayAgainAsksFirst) {
+    const struct {
+        const char* answer; // the button tapped, or the back key
+        bool replaced;      // the board is a fresh deal and the old save is gone
+        bool boardStarts;
+    } cases[] = {
+        {"Btn_No", false, true}, // "Continue it"
+        {"Btn_Yes", true, true}, // "Start again"
+        {"Escape", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        SetUp();
+        SavedGame lake = Fresh(1, "jigsaw_lake");
+        storage->files = {{SaveFile::NameFor(1, "jigsaw_lake"), lake.ToJson()},
+                          {SaveFile::NameFor(2, "logic_glass"), Fresh(2, "logic_glass").ToJson()}};
+        const std::string logic = storage->files[SaveFile::NameFor(2, "logic_glass")];
+        StartGame();
+        EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+        Frames(3);
+        Texture* picture = nullptr;
+        for (Texture* t : Content::currentGame->images)
+            if (t->name == "jigsaw_lake") picture = t;
+        ASSERT_TRUE(picture);
+        EventDispatcher::SendEvent(EventName::GameSelectImage, Args{picture});
+        Frames(20);
+        Object* question = Find("Win_Confirm");
+        ASSERT_TRUE(question && question->activeInHierarchy());
+        EXPECT_FALSE(Board()) << "nothing starts before the answer";
+        EXPECT_TRUE(Kept(1, "jigsaw_lake"));
+        if (std::string(c.answer) == "Escape") {
+            Input::PressKey(Key::Escape);
+        } else {
+            Find(c.answer)->GetComponent<Button>()->Invoke();
+        }
+        Frames(20);
+        EXPECT_EQ(bool(Board()), c.boardStarts);
+        if (c.boardStarts) {
+            EXPECT_EQ(PlayStats::moves, c.replaced ? 0 : 7);
+        }
+        EXPECT_EQ(bool(Kept(1, "jigsaw_lake")), !c.replaced);
+        EXPECT_EQ(storage->files[SaveFile::NameFor(2, "logic_glass")], logic)
+            << "another puzzle's save is never touched";
+        TearDown();
+    }
 }
 
 TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {
@@ -286,10 +358,9 @@ TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {
     const Vec3 slot = tile.object()->localPosition;
     const Vec3 at = Camera::main()->WorldToScreen(tile.object()->WorldPosition());
     auto keptAt = [&]() -> std::optional<Vec3> {
-        storage->files.erase("save.json");
+        storage->files.clear();
         Engine::Notify(AppNotice::FocusLost);
-        std::string error;
-        const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
+        const std::optional<SavedGame> kept = Kept(3, Game::image->name);
         if (!kept) return std::nullopt;
         return kept->groups[size_t(tile.index)].position;
     };
@@ -328,7 +399,7 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         ASSERT_TRUE(Board() && Board()->gameover);
         ASSERT_FALSE(Find("Win_GameOver")) << "the notice must come before the window";
         Engine::Notify(notice);
-        EXPECT_FALSE(storage->files.count("save.json")) << "a finished game is not continued";
+        EXPECT_EQ(GamesKept(), 0u) << "a finished game is not continued";
         std::string error;
         const std::optional<Settings> kept =
             Settings::Parse(storage->files["settings.json"], error);
@@ -340,7 +411,7 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         ASSERT_TRUE(host.Run("wait 1", why)) << why;
         EXPECT_TRUE(Find("Win_GameOver"));
         EXPECT_FALSE(SaveKeeper::RecordText().empty());
-        EXPECT_FALSE(storage->files.count("save.json"));
+        EXPECT_EQ(GamesKept(), 0u);
         TearDown();
     }
 }

@@ -35,6 +35,9 @@ void RegisterWindowTemplates() {
     Engine::RegisterTemplate("Store/UIImageItem", BuildThumbnail);
     Engine::RegisterTemplate("Store/MyPictures", BuildMyPictures);
     Engine::RegisterTemplate("Store/Notice", BuildNotice);
+    Engine::RegisterTemplate("Store/Win_InProgress", BuildInProgress);
+    Engine::RegisterTemplate("Store/InProgressEntry", BuildInProgressEntry);
+    Engine::RegisterTemplate("Store/Win_Confirm", BuildConfirm);
     Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
 }
 

@@ -27,12 +27,20 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     bool OnMessage(std::string_view op, const Args* args) override;
     void Fields(FieldVisitor& v) override;
 
-    // Whether the main menu may offer Continue: a saved game that fits the catalogue is there (a
-    // bad one is set aside or dropped here, with one log line).
+    // Whether the main menu may offer Continue: a game under way that fits the catalogue is there
+    // (a bad one is set aside here, with one log line).
     static bool CanContinue();
-    // Starts the saved game's board and puts the saved state on it once the board is laid out.
-    // false when there is nothing to continue.
+    // Every game under way, the last played first; the game on the board is written first, so it
+    // is listed as it stands.
+    static std::vector<SaveFile::Loaded> Games();
+    // The game under way of that kind and picture, when there is one.
+    static std::optional<SaveFile::Loaded> GameOf(int32_t kind, const std::string& picture);
+    // Starts the saved game's board (the one under that storage name, or the last played) and puts
+    // the saved state on it once the board is laid out. false when there is nothing to continue.
+    static bool Continue(const std::string& name);
     static bool Continue();
+    // Forgets the game under way of that storage name, also when it is the one left on the board.
+    static void Drop(const std::string& name);
     // The record line for the game-over window of the game that just ended; empty before any.
     static const std::string& RecordText() { return recordText_; }
 
@@ -40,7 +48,7 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     bool SaveNow();
 
   private:
-    void BoardStarted();
+    void BoardStarted(const Args& args);
     void GameOver();
     // At the end of every frame, before anything is drawn: takes or gives the new board's cuts
     // while its drawings exist, and puts the saved state on it once it is laid out.
@@ -55,6 +63,8 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     std::optional<SavedGame> pending_; // to put on board_ once it is laid out
     int32_t kind_ = 0;                 // board_'s game kind and picture
     std::string picture_;
+    std::string name_;   // board_'s storage name
+    int64_t played_ = 0; // board_'s place among the games under way
 
     static inline Ref<SaveKeeper> instance_;
     static inline std::string recordText_;

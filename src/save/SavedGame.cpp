@@ -94,6 +94,13 @@ SavedGame::Group ReadGroup(const json& v, const std::string& where, int32_t coun
 
 } // namespace
 
+int32_t SavedGame::PlacedCount() const {
+    int32_t placed = 0;
+    for (const Group& g : groups)
+        if (g.setted) placed += int32_t(g.pieces.size());
+    return placed;
+}
+
 bool SavedGame::IsPictureName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     if (name.find("..") != std::string::npos) return false;
@@ -115,7 +122,7 @@ std::string SavedGame::ToJson() const {
     const json out = {{"magic", kMagic},    {"version", kVersion}, {"kind", kind},
                       {"picture", picture}, {"piecesX", piecesX},  {"piecesY", piecesY},
                       {"cuts", cutList},    {"groups", groupList}, {"nextGroup", nextGroup},
-                      {"seconds", seconds}, {"moves", moves}};
+                      {"seconds", seconds}, {"moves", moves},      {"played", played}};
     // A picture named from the disk may not be UTF-8; its bad bytes are written as U+FFFD.
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -173,6 +180,8 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
         s.seconds = Number(Member(doc, "seconds", ""), "'seconds'", 0, 1e9);
         s.moves = int32_t(
             Whole(Member(doc, "moves", ""), "'moves'", 0, std::numeric_limits<int32_t>::max()));
+        if (const auto it = doc.find("played"); it != doc.end())
+            s.played = Whole(*it, "'played'", 0, int64_t(1) << 53);
         return s;
     } catch (const Fault& f) {
         error = f.what();

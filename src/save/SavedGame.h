@@ -34,8 +34,13 @@ struct SavedGame {
     int32_t nextGroup = -1; // the key of the piece on offer, -1 for none
     double seconds = 0;
     int32_t moves = 0;
+    // When it was last played, as a count that grows with every game started or continued: the
+    // list of games under way shows the newest first. Saves written before it existed read 0.
+    int64_t played = 0;
 
     int32_t PieceCount() const { return piecesX * piecesY; }
+    // The pieces in groups that lie in their place.
+    int32_t PlacedCount() const;
 
     std::string ToJson() const;
     // Reads and checks a saved game: the magic word and version, every field's type and range,

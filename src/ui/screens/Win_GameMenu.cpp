@@ -10,6 +10,7 @@
 #include "save/Settings.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
+#include "ui/screens/LeaveGame.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
 
@@ -88,8 +89,8 @@ void Win_GameMenu::BackMainMenu() {
 }
 
 void Win_GameMenu::GameSelectImage(const Args& args) {
-    Texture* picture = ArgAs<Texture*>(args, 0);
-    EventDispatcher::SendEvent(EventName::BoardStartGame, Args{picture});
+    // A puzzle already under way is replaced only after asking.
+    LeaveGame::StartNew(ArgAs<Texture*>(args, 0));
 }
 
 bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
