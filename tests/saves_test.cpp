@@ -27,7 +27,10 @@
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/UIRoot.h"
+#include "ui/screens/InProgressEntry.h"
 #include "ui/screens/Win_GameMenu.h"
+#include "ui/screens/Win_InProgress.h"
 
 using namespace tess;
 using nlohmann::json;
@@ -413,5 +416,128 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         EXPECT_FALSE(SaveKeeper::RecordText().empty());
         EXPECT_EQ(GamesKept(), 0u);
         TearDown();
+    }
+}
+
+// "In progress" from the main menu's Continue: the games under way newest first, each dropped only
+// after asking and only its own save; a hundred of them in pages.
+TEST_F(SavesTest, InProgressListsTheGamesNewestFirstAndDropsOnlyTheOneAsked) {
+    const struct {
+        int32_t kind;
+        const char* picture;
+        int64_t played;
+    } games[] = {{1, "jigsaw_lake", 5}, {2, "logic_glass", 9}, {3, "mosaic_reef", 7}};
+    for (const auto& g : games) {
+        SavedGame s = Fresh(g.kind, g.picture);
+        s.played = g.played;
+        s.groups[1].setted = true; // one of four placed
+        storage->files[SaveFile::NameFor(g.kind, g.picture)] = s.ToJson();
+    }
+    StartGame();
+    Find("Btn_Continue")->GetComponent<Button>()->Invoke();
+    Frames(20);
+    Object* window = Find("Win_InProgress");
+    ASSERT_TRUE(window);
+    auto entry = [&](int i) -> InProgressEntry* {
+        Object* o = Find("Game_" + std::to_string(i));
+        return o && o->activeInHierarchy() ? o->GetComponent<InProgressEntry>() : nullptr;
+    };
+    const char* order[] = {"Logic  2 \xC3\x97 2   glass", "Mosaic  2 \xC3\x97 2   reef",
+                           "Jigsaw  2 \xC3\x97 2   lake"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(entry(i));
+        EXPECT_EQ(entry(i)->labelKind->text, order[i]);
+        EXPECT_EQ(entry(i)->labelDetail->text, "1 / 4 placed   0:42");
+        EXPECT_EQ(entry(i)->resume->operation, "Resume");
+        EXPECT_EQ(entry(i)->resume->value, i);
+    }
+    EXPECT_FALSE(Find("Pager")->activeSelf()) << "one page";
+
+    const std::map<std::string, std::string> before = storage->files;
+    for (const char* answer : {"Btn_No", "Btn_Yes"}) { // "Keep", then "Drop"
+        entry(1)->drop->Invoke();
+        Frames(20);
+        ASSERT_TRUE(Find("Win_Confirm"));
+        EXPECT_EQ(storage->files, before) << "nothing goes before the answer";
+        Find(answer)->GetComponent<Button>()->Invoke();
+        Frames(20);
+    }
+    std::map<std::string, std::string> expected = before;
+    expected.erase(SaveFile::NameFor(3, "mosaic_reef"));
+    EXPECT_EQ(storage->files, expected) << "only the dropped game's save went";
+    ASSERT_TRUE(entry(1));
+    EXPECT_EQ(entry(1)->labelKind->text, order[2]);
+    EXPECT_FALSE(entry(2));
+
+    // The entry resumes its own game.
+    entry(1)->resume->Invoke();
+    Frames(12);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    EXPECT_EQ(Game::gameID, 1);
+    EXPECT_EQ(Game::image->name, "jigsaw_lake");
+    EXPECT_FALSE(Find("Win_InProgress"));
+}
+
+TEST_F(SavesTest, AHundredGamesUnderWayComeInPagesAndEachResumes) {
+    // Own pictures are not in this catalogue; a hundred games need a hundred puzzles: the three
+    // kinds' pictures at every piece count make do, as each picture keeps one game per kind.
+    std::vector<std::pair<int32_t, std::string>> puzzles;
+    StartGame();
+    for (const auto& [id, kind] : Find("Game")->GetComponent<Game>()->content->games)
+        for (Texture* t : kind->images)
+            puzzles.emplace_back(id, t->name);
+    ASSERT_GE(puzzles.size(), 18u);
+    // Saves of earlier runs for every puzzle, played in list order.
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        SavedGame s = Fresh(puzzles[i].first, puzzles[i].second.c_str());
+        s.played = int64_t(i + 1);
+        s.moves = int32_t(i);
+        storage->files[SaveFile::NameFor(s.kind, s.picture)] = s.ToJson();
+    }
+    // And damaged copies beside them, up to a hundred files.
+    for (size_t i = puzzles.size(); i < 100; ++i)
+        storage->files["game-9-" + std::to_string(i) + ".json"] = "{\"magic\":";
+    const size_t n = puzzles.size();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(3);
+    UIRoot::Load(Win_InProgress::kWindow, nullptr);
+    Frames(20);
+    auto* list = Find("Win_InProgress")->GetComponent<Win_InProgress>();
+    EXPECT_EQ(list->Count(), int32_t(n));
+    const int32_t pages = int32_t((n + 3) / 4);
+    EXPECT_EQ(list->labelPage->text, "1 / " + std::to_string(pages));
+    EXPECT_EQ(list->rootList->ChildCount(), 4u) << "only the page shown has entries";
+    list->PrevPage(); // round to the last page
+    Frames(2);
+    const int32_t last = int32_t(n) - 1;
+    Object* oldest = Find("Game_" + std::to_string(last));
+    ASSERT_TRUE(oldest && oldest->activeInHierarchy());
+    oldest->GetComponent<InProgressEntry>()->resume->Invoke();
+    Frames(12);
+    EXPECT_EQ(Game::gameID, puzzles.front().first);
+    EXPECT_EQ(Game::image->name, puzzles.front().second);
+    EXPECT_EQ(PlayStats::moves, 0);
+}
+
+// Two files that hold the same puzzle: the one under its own name stays, the other is set aside,
+// also when the other is the single save of earlier versions.
+TEST_F(SavesTest, TwoSavesOfOnePuzzleKeepOneAndSetTheOtherAside) {
+    SavedGame own = Fresh(1, "jigsaw_lake");
+    own.moves = 3;
+    SavedGame copy = Fresh(1, "jigsaw_lake");
+    copy.played = 99; // newer, but not under the puzzle's name
+    const std::string ownName = SaveFile::NameFor(1, "jigsaw_lake");
+    for (const std::string other : {"save.json", "game-1-copy.json"}) {
+        SCOPED_TRACE(other);
+        storage->files = {{ownName, own.ToJson()}, {other, copy.ToJson()}};
+        const size_t lines = Log::Lines().size();
+        StartGame(); // the main menu asks whether there is anything to continue
+        const std::vector<SaveFile::Loaded> games = SaveKeeper::Games();
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games.front().game.moves, 3);
+        EXPECT_EQ(Log::Lines().size(), lines + 1);
+        EXPECT_EQ(storage->files[other + ".damaged"], copy.ToJson());
+        EXPECT_FALSE(storage->files.count(other));
+        EXPECT_EQ(storage->files[ownName], own.ToJson());
     }
 }
