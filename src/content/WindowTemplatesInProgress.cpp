@@ -27,7 +27,7 @@ Object* BuildInProgressEntry() {
     entry->resume = MakeButton(resume, "", "Win_InProgress", "Resume", kPanelLight, kBodySize, 0);
     resume->GetComponent<ImageWidget>()->cornerRadius = 12;
     Object* thumb = Node("Thumb", resume, {0, 0.5f}, {8 + kEntryThumb.x / 2, 0}, kEntryThumb);
-    entry->thumb = Fill(thumb, kPanel, 6, false);
+    entry->thumb = Fill(thumb, kText, 6, false); // white: the picture untinted
     const float textX = 8 + kEntryThumb.x + 12;
     const float textW = kEntry.x - kDrop.x - 10 - textX - 10;
     Object* kind = Node("Kind", resume, {0, 0.5f}, {textX + textW / 2, 11}, {textW, 24});

@@ -40,11 +40,11 @@ void Win_InProgress::Refresh() {
         s.name = g.name;
         s.picture = g.picture;
         s.title = PictureTitle(g.game.picture);
-        s.kind = (g.kind ? g.kind->title : std::string("Game")) + "  " +
-                 std::to_string(g.game.piecesX) + " \xC3\x97 " + std::to_string(g.game.piecesY);
+        s.kind = g.kind ? g.kind->title : std::string("Game");
+        s.count = std::to_string(g.game.piecesX) + " \xC3\x97 " + std::to_string(g.game.piecesY);
         s.detail = std::to_string(g.game.PlacedCount()) + " / " +
-                   std::to_string(g.game.PieceCount()) + " placed   " +
-                   PlayText::Clock(g.game.seconds);
+                   std::to_string(g.game.PieceCount()) + " placed";
+        s.clock = PlayText::Clock(g.game.seconds);
         games_.push_back(std::move(s));
     }
     ShowPage(page);
@@ -66,7 +66,9 @@ void Win_InProgress::ShowPage(int32_t p) {
         InProgressEntry* entry =
             rootList ? Lib::AddObject<InProgressEntry>(prefEntry.Get(), rootList.Get()) : nullptr;
         const Shown& g = games_[size_t(i)];
-        if (entry) entry->SetData(i, g.picture, g.kind + "   " + g.title, g.detail);
+        if (entry)
+            entry->SetData(i, g.picture, g.kind + "  " + g.count + "   " + g.title,
+                           g.detail + "   " + g.clock);
     }
     if (pager) pager->SetActive(count > 1);
     if (labelPage) labelPage->text = std::to_string(page + 1) + " / " + std::to_string(count);
@@ -95,8 +97,8 @@ void Win_InProgress::Drop(int32_t value) {
     if (value < 0 || value >= Count()) return;
     const Shown g = games_[size_t(value)];
     Ref<Win_InProgress> self(this);
-    Win_Confirm::Ask("Drop the " + g.kind + " game of " + g.title + " (" + g.detail +
-                         ")? Its progress is lost.",
+    Win_Confirm::Ask("Drop the " + g.count + " " + g.kind + " game of " + g.title + " (" +
+                         g.detail + ", " + g.clock + " played)? Its progress is lost.",
                      "Drop", "Keep", [self, name = g.name] {
                          SaveKeeper::Drop(name);
                          if (Win_InProgress* w = self.Get()) w->Refresh();

@@ -49,7 +49,7 @@ class Win_InProgress : public ComponentOf<Win_InProgress> {
     struct Shown {
         std::string name; // the save's storage name
         Texture* picture = nullptr;
-        std::string kind, detail, title;
+        std::string kind, count, title, detail, clock;
     };
     int32_t PageCount() const;
     std::vector<Shown> games_;
