@@ -31,8 +31,6 @@ void SaveKeeper::Awake() {
     Sound::SetMuted(Settings::Current().muted);
     EventDispatcher::Add(EventName::BoardStartGame, this,
                          [this](const Args& a) { BoardStarted(a); });
-    // Leaving the board for the game menu keeps the game as it stands, clock and all.
-    EventDispatcher::Add(EventName::GameSelect, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
 }
@@ -80,7 +78,7 @@ void SaveKeeper::BoardStarted(const Args& args) {
             played_ = std::max(played_, g.game.played + 1);
     boardStarted_ = true;
     board_ = nullptr;
-    recordText_.clear(); // the last game's record line is not this game's
+    outcome_.reset(); // the last game's record line is not this game's
     cuts_.clear();
     pending_.reset();
     if (Game::piecesX >= SavedGame::kMinPieces)
@@ -135,18 +133,25 @@ bool SaveKeeper::SaveNow() {
 void SaveKeeper::GameOver() {
     BoardBase* b = board_.Get();
     if (!b || !b->gameover) return;
-    const Settings::Outcome o =
+    outcome_ =
         Settings::Current().Submit(picture_, b->sizeBoardX, PlayStats::seconds, PlayStats::moves);
-    recordText_ = Settings::Describe(o);
     Settings::Store();
     SaveFile::Remove(name_);
     board_ = nullptr;
 }
 
+std::optional<Settings::Outcome> SaveKeeper::LastOutcome() {
+    const SaveKeeper* k = instance_.Get();
+    return k ? k->outcome_ : std::nullopt;
+}
+
+void SaveKeeper::KeepInPlay() {
+    if (SaveKeeper* k = instance_.Get()) k->SaveNow();
+}
+
+// Only looks: a game left on the board was kept as the player left it (KeepInPlay).
 std::vector<SaveFile::Loaded> SaveKeeper::Games() {
-    SaveKeeper* k = instance_.Get();
-    // A game left for the menu without closing it is kept as it stands now.
-    if (k) k->SaveNow();
+    const SaveKeeper* k = instance_.Get();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     return catalogue ? SaveFile::List(*catalogue) : std::vector<SaveFile::Loaded>{};
 }
@@ -171,7 +176,6 @@ bool SaveKeeper::Continue(const std::string& name) {
     SaveKeeper* k = instance_.Get();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     if (!catalogue) return false;
-    k->SaveNow();
     std::optional<SaveFile::Loaded> loaded = SaveFile::Load(*catalogue, name);
     if (!loaded) return false;
     Game::gameID = loaded->game.kind;

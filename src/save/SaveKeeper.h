@@ -28,10 +28,11 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     void Fields(FieldVisitor& v) override;
 
     // Whether the main menu may offer Continue: a game under way that fits the catalogue is there
-    // (a bad one is set aside here, with one log line).
+    // (a bad one is set aside here, with one log line). It writes no game.
     static bool CanContinue();
-    // Every game under way, the last played first; the game on the board is written first, so it
-    // is listed as it stands.
+    // A game left for a menu without closing it is kept as it stands now (its clock included).
+    static void KeepInPlay();
+    // Every game under way, the last played first.
     static std::vector<SaveFile::Loaded> Games();
     // The game under way of that kind and picture, when there is one.
     static std::optional<SaveFile::Loaded> GameOf(int32_t kind, const std::string& picture);
@@ -41,8 +42,9 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     static bool Continue();
     // Forgets the game under way of that storage name, also when it is the one left on the board.
     static void Drop(const std::string& name);
-    // The record line for the game-over window of the game that just ended; empty before any.
-    static const std::string& RecordText() { return recordText_; }
+    // How the game that just ended stood against its record; nullopt before any. It belongs to
+    // this run's keeper, so a new game host starts without one.
+    static std::optional<Settings::Outcome> LastOutcome();
 
     // Writes the game in play now; false when there is none (or it cannot be written).
     bool SaveNow();
@@ -65,9 +67,9 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     std::string picture_;
     std::string name_;   // board_'s storage name
     int64_t played_ = 0; // board_'s place among the games under way
+    std::optional<Settings::Outcome> outcome_; // of the last game that ended
 
     static inline Ref<SaveKeeper> instance_;
-    static inline std::string recordText_;
 };
 
 } // namespace tess

@@ -50,10 +50,12 @@ void LeaveGame::StartNew(Texture* picture, Object* window) {
 }
 
 void LeaveGame::BackGameMenu() {
+    SaveKeeper::KeepInPlay();
     EventDispatcher::SendEvent(EventName::GameSelect, Args{Game::gameID});
 }
 
 void LeaveGame::BackMainMenu() {
+    SaveKeeper::KeepInPlay();
     UIRoot::CloseAll();
     UIRoot::Load(WindowName::Win_MainMenu, nullptr);
 }
