@@ -32,6 +32,7 @@ void SaveKeeper::Awake() {
     EventDispatcher::Add(EventName::BoardStartGame, this,
                          [this](const Args& a) { BoardStarted(a); });
     EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
+    EventDispatcher::Add(EventName::BoardShifted, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
 }
 
