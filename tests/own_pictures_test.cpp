@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
+#include "save/SavedGame.h"
 #include "ui/screens/ImagePages.h"
 #include "ui/screens/Notice.h"
 #include "ui/screens/UIImageItem.h"
@@ -257,7 +262,70 @@ TEST(OwnPictureNames, NeverNameAFolderOrLeaveItsLetters) {
         {"", "picture"},
         {"line\nbreak\x7f", "line_break_"},
         {std::string(79, 'a') + "\xC3\xA9", std::string(79, 'a')},
+        {"caf\xE9", "caf_"},               // Latin-1
+        {"\xC0\xAF\xED\xA0\x80", "_____"}, // an overlong slash, a surrogate
+        {"\xF0\x9F\x8C\x85 dawn", "\xF0\x9F\x8C\x85 dawn"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(content::OwnPictures::CleanStem(c.stem), c.clean) << c.stem;
+}
+
+// A picture's name identifies its file whatever bytes the name holds, and keeps doing so as files
+// that clean to the same stem come and go; a save names it exactly.
+TEST_F(OwnPicturesTest, APicturesNameIdentifiesItsFileAsOthersComeAndGo) {
+    const std::vector<std::string> files = {"a.b.png", "a_b.png", "a\tb.png", "caf\xE9.png",
+                                            "a b.png"};
+    std::map<std::string, std::string> nameOf; // file -> name, from the step it arrived in
+    for (size_t step = 1; step <= files.size(); ++step) {
+        SCOPED_TRACE(step);
+        const fs::path data = dir / ("step" + std::to_string(step));
+        fs::create_directories(data / "pictures");
+        for (size_t i = 0; i < step; ++i)
+            ASSERT_TRUE(WritePicture((data / "pictures" / files[i]).string(), 64, 48, Pattern));
+        // A copy that the app's end cut short is no picture, and is cleaned away.
+        ASSERT_TRUE(WriteBytes((data / "pictures" / ".x.png.part").string(), "\x89PNG"));
+        Assets::SetDataDir(data.string());
+        const std::vector<Texture*>& all = content::OwnPictures::All();
+        ASSERT_EQ(all.size(), step);
+        EXPECT_FALSE(fs::exists(data / "pictures" / ".x.png.part"));
+        std::set<std::string> names;
+        for (size_t i = 0; i < step; ++i) {
+            const std::string name = content::OwnPictures::NameOf(files[i]);
+            ASSERT_TRUE(content::OwnPictures::Find(name)) << name;
+            names.insert(name);
+            if (nameOf.count(files[i])) {
+                EXPECT_EQ(nameOf[files[i]], name) << files[i];
+            }
+            nameOf[files[i]] = name;
+            SavedGame s;
+            s.picture = name;
+            std::string error;
+            const auto again = SavedGame::Parse(s.ToJson(), error);
+            EXPECT_TRUE(!again || again->picture == name);
+            EXPECT_TRUE(SavedGame::IsPictureName(name)) << name;
+            EXPECT_EQ(
+                nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict),
+                nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                << "valid UTF-8: " << name;
+        }
+        EXPECT_EQ(names.size(), step) << "no two files share a name";
+    }
+    EXPECT_EQ(nameOf["a_b.png"], "my_a_b");
+    EXPECT_EQ(nameOf["a b.png"], "my_a b");
+}
+
+// A dropped picture is copied whole or not at all: no temporary copy is left, and the copy is
+// the file dropped, byte for byte.
+TEST_F(OwnPicturesTest, ADroppedPictureIsCopiedWholeUnderItsName) {
+    ASSERT_TRUE(WritePicture(Drop("caf\xE9.png"), 64, 48, Pattern));
+    std::string message;
+    Texture* added = content::OwnPictures::Add(Drop("caf\xE9.png"), message);
+    ASSERT_TRUE(added) << message;
+    EXPECT_EQ(Kept(), std::vector<std::string>{"caf_.png"});
+    EXPECT_EQ(added->name, content::OwnPictures::NameOf("caf_.png"));
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(dir / "data/pictures/caf_.png"), bytes(Drop("caf\xE9.png")));
 }

@@ -1,10 +1,17 @@
 #include "content/OwnPictures.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "content/Pictures.h"
 #include "flow/GameType.h"
@@ -24,11 +31,75 @@ std::map<std::string, std::vector<Texture*>>& Lists() {
     return lists;
 }
 
-bool IsPictureFile(const fs::path& p) {
+std::string LowerExtension(const fs::path& p) {
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool IsPictureFile(const fs::path& p) {
+    const std::string ext = LowerExtension(p);
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+// A copy into the folder is written under ".NAME.part" and renamed once it is whole.
+constexpr const char* kPartial = ".part";
+bool IsPartialCopy(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name.size() > 6 && name.front() == '.' && p.extension() == kPartial;
+}
+
+// The bytes of the UTF-8 letter at s[i], or 0 when none starts there.
+size_t Utf8Length(const std::string& s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return 0;
+    // Overlong forms, surrogates and values past U+10FFFF are no letters either.
+    const auto b1 = static_cast<unsigned char>(n > 1 ? s[i + 1] : 0);
+    if ((n == 2 && b < 0xc2) || (n == 3 && b == 0xe0 && b1 < 0xa0) ||
+        (n == 3 && b == 0xed && b1 >= 0xa0) || (n == 4 && b == 0xf0 && b1 < 0x90) ||
+        (n == 4 && (b > 0xf4 || (b == 0xf4 && b1 >= 0x90))))
+        return 0;
+    return n;
+}
+
+// Copies from into the folder as to: whole under a temporary name first, synced, then renamed,
+// so a crash midway never leaves a cut-off picture under a picture's name.
+bool CopyWhole(const fs::path& from, const fs::path& to, std::string& why) {
+    const fs::path temp = to.parent_path() / ("." + to.filename().string() + kPartial);
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        why = "cannot read it";
+        return false;
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    char buf[1 << 16];
+    while (ok && in) {
+        in.read(buf, sizeof buf);
+        for (std::streamsize done = 0, n = in.gcount(); ok && done < n;) {
+            const ssize_t w = ::write(fd, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+    }
+    ok = ok && !in.bad() && ::fsync(fd) == 0;
+    const int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    std::error_code ec;
+    if (ok && !fs::exists(to, ec) && ::rename(temp.c_str(), to.c_str()) == 0) return true;
+    why = ok ? (fs::exists(to, ec) ? "a file of that name appeared" : std::strerror(errno))
+             : std::strerror(err ? err : EIO);
+    fs::remove(temp, ec);
+    return false;
 }
 
 bool Taken(const std::vector<Texture*>& list, const std::string& name) {
@@ -90,10 +161,21 @@ bool StartsLikePng(const std::string& path) {
 
 std::string OwnPictures::CleanStem(const std::string& stem) {
     std::string out;
-    for (char c : stem) {
+    for (size_t i = 0; i < stem.size();) {
+        const size_t letter = Utf8Length(stem, i);
+        if (letter == 0) { // a byte that starts no UTF-8 letter (a Latin-1 name, say)
+            out += '_';
+            ++i;
+            continue;
+        }
+        const char c = stem[i];
         const auto u = static_cast<unsigned char>(c);
         const bool bad = u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':' || c == '.';
-        out += bad ? '_' : c;
+        if (bad)
+            out += '_';
+        else
+            out.append(stem, i, letter);
+        i += letter;
     }
     const size_t b = out.find_first_not_of(' ');
     out = b == std::string::npos ? "" : out.substr(b, out.find_last_not_of(' ') - b + 1);
@@ -104,6 +186,23 @@ std::string OwnPictures::CleanStem(const std::string& stem) {
         out.resize(cut);
     }
     return out.empty() ? "picture" : out;
+}
+
+std::string OwnPictures::NameOf(const std::string& fileName) {
+    const std::string stem = fs::path(fileName).stem().string();
+    const std::string clean = CleanStem(stem);
+    std::string name = GameType::kOwnPrefix + clean;
+    if (clean != stem) {
+        uint32_t h = 2166136261u; // FNV-1a
+        for (const char c : stem) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 16777619u;
+        }
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "%06x", h & 0xffffffu);
+        name += std::string(" ~") + tag;
+    }
+    return name;
 }
 
 std::string OwnPictures::Folder() {
@@ -119,17 +218,32 @@ const std::vector<Texture*>& OwnPictures::All() {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return list;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (IsPictureFile(it->path()) && it->is_regular_file(ec)) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (IsPartialCopy(it->path()) && it->is_regular_file(kind))
+            fs::remove(it->path(), kind); // a copy cut short by the app's end: never a picture
+        else if (IsPictureFile(it->path()) && it->is_regular_file(kind))
+            files.push_back(it->path());
+    }
+    // The same name from two files can only come from one stem with two extensions: the PNG
+    // keeps the plain name, then JPEG, each whatever else the folder holds.
+    auto rank = [](const fs::path& p) {
+        const std::string ext = LowerExtension(p);
+        return ext == ".png" ? 0 : ext == ".jpg" ? 1 : 2;
+    };
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        return std::make_tuple(NameOf(a.filename().string()), rank(a), a) <
+               std::make_tuple(NameOf(b.filename().string()), rank(b), b);
+    });
     for (const fs::path& file : files) {
         const std::string path = file.string();
         int w = 0, h = 0;
         if (!Assets::ProbePicture(path, w, h) || !Playable(path, w, h)) continue;
-        const std::string stem = CleanStem(file.stem().string());
-        std::string name = GameType::kOwnPrefix + stem;
+        const std::string base = NameOf(file.filename().string());
+        std::string name = base;
+        if (Taken(list, name)) name = base + " (" + LowerExtension(file).substr(1) + ")";
         for (int n = 2; Taken(list, name); ++n)
-            name = GameType::kOwnPrefix + stem + " (" + std::to_string(n) + ")";
+            name = base + " (" + std::to_string(n) + ")";
         if (Texture* picture = LoadFittedLater(path, name)) list.push_back(picture);
     }
     return list;
@@ -170,21 +284,22 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         stems.insert(it->path().stem().string());
     const std::string stem = CleanStem(fs::path(path).stem().string());
+    const std::string ext = StartsLikePng(path) ? ".png" : ".jpg";
     std::string fresh = stem;
-    for (int n = 2; stems.count(fresh) || Taken(list, GameType::kOwnPrefix + fresh); ++n)
+    for (int n = 2; stems.count(fresh) || Taken(list, NameOf(fresh + ext)); ++n)
         fresh = stem + " (" + std::to_string(n) + ")";
-    const fs::path target = fs::path(folder) / (fresh + (StartsLikePng(path) ? ".png" : ".jpg"));
+    const fs::path target = fs::path(folder) / (fresh + ext);
     ec.clear();
     fs::create_directories(folder, ec);
-    if (!ec) fs::copy_file(path, target, fs::copy_options::none, ec);
-    if (ec) {
+    std::string why = ec ? ec.message() : "";
+    if (ec || !CopyWhole(path, target, why)) {
         Log::Write("Picture '" + path + "' not added: cannot copy it to '" + target.string() +
-                   "' (" + ec.message() + ")");
+                   "' (" + why + ")");
         message = "Could not keep " + Shown(path);
         delete picture;
         return nullptr;
     }
-    picture->name = GameType::kOwnPrefix + fresh;
+    picture->name = NameOf(target.filename().string());
     list.push_back(picture);
     Log::Write("Picture '" + path + "' added as '" + picture->name + "'");
     message = "Added to My pictures";

@@ -21,7 +21,7 @@ class OwnPictures {
 
     // The folder; empty when there is no data folder.
     static std::string Folder();
-    // The pictures of the current folder, sorted by file name, read once per folder (headers
+    // The pictures of the current folder, sorted by their names, read once per folder (headers
     // only; each decodes when first needed). Kept for the whole run.
     static const std::vector<Texture*>& All();
     // The own picture of that name, or nullptr.
@@ -32,9 +32,14 @@ class OwnPictures {
     // the screen. nullptr when it was refused.
     static Texture* Add(const std::string& path, std::string& message);
 
-    // A file's name as an own picture's name part: no separators, dots, colons or control
-    // characters, not empty, at most 80 bytes (whole UTF-8 letters).
+    // A file's name as an own picture's name part: no separators, dots, colons, control
+    // characters or bytes that are not UTF-8, not empty, at most 80 bytes (whole UTF-8 letters).
     static std::string CleanStem(const std::string& stem);
+    // The name a file of the folder gives its picture (fileName with its extension, no folder):
+    // GameType::kOwnPrefix and the cleaned stem, and where cleaning changed the stem, " ~" and a
+    // tag made from the file's own name, so that names which clean alike never trade places as
+    // files come and go. Valid UTF-8, so a save or a record names it exactly.
+    static std::string NameOf(const std::string& fileName);
 };
 
 } // namespace tess::content
