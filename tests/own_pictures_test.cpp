@@ -130,7 +130,8 @@ uint32_t Pattern(int x, int y) {
 // Every bad file gets its one line and a message on screen; the menu, the catalogue and the
 // pictures folder stay as they were. The good ones are kept under fresh names.
 TEST_F(OwnPicturesTest, DroppedFilesAreAddedOrRefusedWithOneLine) {
-    ASSERT_TRUE(WritePicture(Drop("wide.png"), 8000, 20, Pattern));
+    ASSERT_TRUE(WritePicture(Drop("wide.png"), 1600, 400, Pattern));
+    ASSERT_TRUE(WritePicture(Drop("small.png"), 20, 20, Pattern));
     ASSERT_TRUE(WritePicture(Drop("Été à la mer.png"), 64, 48, Pattern));
     ASSERT_TRUE(WritePicture(Drop("portrait.jpg"), 300, 400, Pattern, true));
     ASSERT_TRUE(WriteBytes(Drop("giant.png"), PngHeaderOnly(20000, 20000)));
@@ -145,12 +146,14 @@ TEST_F(OwnPicturesTest, DroppedFilesAreAddedOrRefusedWithOneLine) {
         {Data("empty.png"), "the file is empty", "empty.png is damaged", ""},
         {Data("truncated.png"), "the file is truncated", "truncated.png is damaged", ""},
         {Data("damaged.png"), "cannot be decoded", "damaged.png is damaged", ""},
-        {Data("note.png"), "not a picture (PNG or JPEG)", "note.png is not a PNG or JPEG picture",
-         ""},
-        {Data("dot.png"), "1x1 is too small for a puzzle", "too small or too narrow", ""},
-        {Drop("wide.png"), "8000x20 is too narrow for a puzzle", "too small or too narrow", ""},
+        {Data("note.png"), "not a picture (PNG or JPEG)", "note.png is not a picture", ""},
+        {Data("dot.png"), "1x1 is too small for a puzzle: at least 32 pixels on the shorter side",
+         "dot.png is too small for a puzzle: at least 32 pixels on the shorter side", ""},
+        {Drop("small.png"), "20x20 is too small", "small.png is too small", ""},
+        {Drop("wide.png"), "1600x400 is too long for a puzzle: at most 3 to 1",
+         "wide.png is too long for a puzzle: at most 3 to 1", ""},
         {Drop("giant.png"), "larger than 8192 pixels on a side", "giant.png is too large", ""},
-        {Drop("folder.png"), "not a regular file", "folder.png is not a PNG or JPEG picture", ""},
+        {Drop("folder.png"), "not a regular file", "folder.png is not a picture", ""},
         {Drop("missing.png"), "the file is missing", "Could not read missing.png", ""},
         {root ? "" : Drop("locked.png"), "the file cannot be read", "Could not read locked.png",
          ""},

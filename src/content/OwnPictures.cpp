@@ -106,22 +106,21 @@ bool Taken(const std::vector<Texture*>& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](Texture* t) { return t->name == name; });
 }
 
-// The size says whether pieces cut from it can be told apart; one log line when not.
-bool Playable(const std::string& path, int w, int h) {
+// The size says whether pieces cut from it can be told apart; one log line when not, and the
+// reason in a few words for the screen.
+bool Playable(const std::string& path, int w, int h, std::string* reason = nullptr) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    if (std::max(w, h) > OwnPictures::kMaxAspect * std::min(w, h)) {
-        Log::Write("Picture '" + path + "' refused: " + size +
-                   " is too narrow for a puzzle (at most " +
-                   std::to_string(OwnPictures::kMaxAspect) + " to 1)");
-        return false;
-    }
-    if (std::min(w, h) < OwnPictures::kMinSide) {
-        Log::Write("Picture '" + path + "' refused: " + size +
-                   " is too small for a puzzle (at least " + std::to_string(OwnPictures::kMinSide) +
-                   " pixels each way)");
-        return false;
-    }
-    return true;
+    std::string why;
+    if (std::min(w, h) < OwnPictures::kMinSide)
+        why = "too small for a puzzle: at least " + std::to_string(OwnPictures::kMinSide) +
+              " pixels on the shorter side";
+    else if (std::max(w, h) > OwnPictures::kMaxAspect * std::min(w, h))
+        why = "too long for a puzzle: at most " + std::to_string(OwnPictures::kMaxAspect) +
+              " to 1";
+    if (why.empty()) return true;
+    Log::Write("Picture '" + path + "' refused: " + size + " is " + why);
+    if (reason) *reason = why;
+    return false;
 }
 
 // The file's name as the player sees it, kept short for a message line.
@@ -140,7 +139,7 @@ std::string MessageFor(Fault fault, const std::string& path) {
     const std::string file = Shown(path);
     switch (fault) {
     case Fault::NotPicture:
-        return file + " is not a PNG or JPEG picture";
+        return file + " is not a picture (PNG or JPEG)";
     case Fault::Damaged:
         return file + " is damaged";
     case Fault::TooLarge:
@@ -269,8 +268,9 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
         message = MessageFor(fault, path);
         return nullptr;
     }
-    if (!Playable(path, w, h)) {
-        message = Shown(path) + " is too small or too narrow for a puzzle";
+    std::string why;
+    if (!Playable(path, w, h, &why)) {
+        message = Shown(path) + " is " + why;
         return nullptr;
     }
     Texture* picture = LoadFitted(path, "", &fault);
@@ -291,7 +291,7 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
     const fs::path target = fs::path(folder) / (fresh + ext);
     ec.clear();
     fs::create_directories(folder, ec);
-    std::string why = ec ? ec.message() : "";
+    why = ec ? ec.message() : "";
     if (ec || !CopyWhole(path, target, why)) {
         Log::Write("Picture '" + path + "' not added: cannot copy it to '" + target.string() +
                    "' (" + why + ")");
