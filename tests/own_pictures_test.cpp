@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content/OwnPictures.h"
+#include "content/PictureDrops.h"
 #include "content/Pictures.h"
 #include "content/Registry.h"
 #include "events/EventDispatcher.h"
@@ -19,16 +21,22 @@
 #include "picture_files.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FileStorage.h"
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Storage.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
+#include "save/SaveFile.h"
+#include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
+#include "save/Settings.h"
 #include "ui/screens/ImagePages.h"
 #include "ui/screens/Notice.h"
 #include "ui/screens/UIImageItem.h"
+#include "ui/screens/Win_GameMenu.h"
 
 using namespace tess;
 namespace fs = std::filesystem;
@@ -331,4 +339,134 @@ TEST_F(OwnPicturesTest, ADroppedPictureIsCopiedWholeUnderItsName) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_EQ(bytes(dir / "data/pictures/caf_.png"), bytes(Drop("caf\xE9.png")));
+}
+
+namespace {
+
+// The game over a data folder with pictures of the player's own, storage and all.
+struct ManagedPicturesTest : OwnPicturesTest {
+    void Open(const std::vector<std::string>& files) {
+        fs::create_directories(dir / "data3/pictures");
+        for (const std::string& f : files)
+            ASSERT_TRUE(WritePicture((dir / "data3/pictures" / f).string(), 64, 48, Pattern));
+        Assets::SetDataDir((dir / "data3").string());
+        Storage::Install(std::make_unique<FileStorage>((dir / "data3").string()));
+        Settings::ResetForTests();
+        Engine::Reset();
+        EventDispatcher::ResetForTests();
+        ASSERT_TRUE(Engine::LoadSceneNow("Firstone"));
+        Frames(2);
+    }
+    void TearDown() override {
+        Storage::Install(nullptr);
+        Settings::ResetForTests();
+        OwnPicturesTest::TearDown();
+    }
+    void Menu(int32_t kind) {
+        EventDispatcher::SendEvent(EventName::GameSelect, Args{kind});
+        Frames(20);
+    }
+    static std::vector<std::string> OwnThumbs() {
+        std::vector<std::string> own;
+        for (const std::string& t : Thumbs())
+            if (t.rfind("Thumb_my_", 0) == 0) own.push_back(t);
+        return own;
+    }
+    bool Saved(int32_t kind, const std::string& picture) const {
+        return fs::exists(dir / "data3" / SaveFile::NameFor(kind, picture));
+    }
+    void Save(int32_t kind, const std::string& picture) const {
+        SavedGame s;
+        s.kind = kind;
+        s.picture = picture;
+        s.piecesX = s.piecesY = 2;
+        for (int32_t k = 0; k < 4; ++k)
+            s.groups.push_back({false, Vec3(300, 0, 0), {k}});
+        if (kind == 1) s.cuts.assign(4, DC_CellDraw{{0, 0, 0, 0}, {false, false, false, false}});
+        WriteBytes((dir / "data3" / SaveFile::NameFor(kind, picture)).string(), s.ToJson());
+    }
+};
+
+} // namespace
+
+// Files put into or taken out of the pictures folder while the game runs show the next time a
+// game menu opens; a game under way of a picture that went is set aside, not lost.
+TEST_F(ManagedPicturesTest, TheFolderIsLookedAtAgainWhenAGameMenuOpens) {
+    Open({"p0.png", "p1.png"});
+    Save(1, "my_p1");
+    Menu(1);
+    EXPECT_EQ(OwnThumbs(), (std::vector<std::string>{"Thumb_my_p0", "Thumb_my_p1"}));
+    fs::remove(dir / "data3/pictures/p1.png");
+    ASSERT_TRUE(WritePicture((dir / "data3/pictures/p2.png").string(), 64, 48, Pattern));
+    Find("Win_GameMenu")->GetComponent<Win_GameMenu>()->BackMainMenu();
+    Frames(20);
+    Log::Clear();
+    Menu(2);
+    EXPECT_EQ(OwnThumbs(), (std::vector<std::string>{"Thumb_my_p0", "Thumb_my_p2"}));
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("p1.png' is gone from the folder"), std::string::npos);
+    for (int32_t kind : {1, 2, 3}) {
+        std::vector<std::string> own;
+        for (const std::string& n : KindPictureNames(kind))
+            if (n.rfind("my_", 0) == 0) own.push_back(n);
+        EXPECT_EQ(own, (std::vector<std::string>{"my_p0", "my_p2"})) << kind;
+    }
+    EXPECT_TRUE(SaveKeeper::Games().empty());
+    EXPECT_TRUE(fs::exists(dir / "data3" / (SaveFile::NameFor(1, "my_p1") + ".damaged")));
+}
+
+// Removing one of the player's pictures asks first; then its file, its games under way and its
+// records go, and nothing of any other picture.
+TEST_F(ManagedPicturesTest, RemovingAPictureAsksFirstAndTakesItsSavesAndRecordsAlong) {
+    Open({"p0.png", "p1.png"});
+    Save(1, "my_p0");
+    Save(3, "my_p0");
+    Save(1, "my_p1");
+    Settings::Current().records["my_p0"][3] = {10, 9};
+    Settings::Current().records["my_p1"][3] = {11, 9};
+    Settings::Store();
+    Menu(1);
+    auto* pages = Find("MyPictures")->GetComponent<ImagePages>();
+    pages->NextPage();
+    pages->ToggleRemove();
+    ASSERT_TRUE(pages->removing);
+    EXPECT_EQ(pages->labelCaption->text, "Tap a picture to remove it");
+    for (const char* answer : {"Btn_No", "Btn_Yes"}) { // "Keep", then "Remove"
+        Find("Thumb_my_p0")->GetComponent<UIImageItem>()->SelectImage();
+        Frames(20);
+        ASSERT_TRUE(Find("Win_Confirm")) << "asked first";
+        EXPECT_FALSE(Find("Boards") && Find("Boards")->ChildCount() > 0) << "no game starts";
+        EXPECT_TRUE(fs::exists(dir / "data3/pictures/p0.png"));
+        Find(answer)->GetComponent<Button>()->Invoke();
+        Frames(20);
+    }
+    EXPECT_FALSE(fs::exists(dir / "data3/pictures/p0.png"));
+    EXPECT_TRUE(fs::exists(dir / "data3/pictures/p1.png"));
+    EXPECT_FALSE(Saved(1, "my_p0"));
+    EXPECT_FALSE(Saved(3, "my_p0"));
+    EXPECT_TRUE(Saved(1, "my_p1"));
+    EXPECT_FALSE(Settings::Current().records.count("my_p0"));
+    EXPECT_TRUE(Settings::Current().records.count("my_p1"));
+    EXPECT_EQ(OwnThumbs(), std::vector<std::string>{"Thumb_my_p1"});
+    EXPECT_EQ(Find("Notice")->GetComponent<Notice>()->label->text, "Removed from My pictures");
+    for (int32_t kind : {1, 2, 3})
+        for (const std::string& n : KindPictureNames(kind))
+            EXPECT_NE(n, "my_p0");
+}
+
+// The picture on the board in play is not removed: a notice says why, and nothing changes.
+TEST_F(ManagedPicturesTest, ThePictureOfTheGameInPlayIsNotRemoved) {
+    Open({"p0.png"});
+    Menu(1);
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{content::OwnPictures::Find("my_p0")});
+    Frames(20);
+    Log::Clear();
+    content::PictureDrops::AskRemove(content::OwnPictures::Find("my_p0"));
+    Frames(2);
+    EXPECT_FALSE(Find("Win_Confirm"));
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Find("Notice")->GetComponent<Notice>()->label->text.find("in the game in play"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "data3/pictures/p0.png"));
 }

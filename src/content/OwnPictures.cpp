@@ -102,6 +102,12 @@ bool CopyWhole(const fs::path& from, const fs::path& to, std::string& why) {
     return false;
 }
 
+// The file each own picture came from.
+std::map<const Texture*, std::string>& Files() {
+    static auto& files = *new std::map<const Texture*, std::string>;
+    return files;
+}
+
 bool Taken(const std::vector<Texture*>& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](Texture* t) { return t->name == name; });
 }
@@ -115,8 +121,7 @@ bool Playable(const std::string& path, int w, int h, std::string* reason = nullp
         why = "too small for a puzzle: at least " + std::to_string(OwnPictures::kMinSide) +
               " pixels on the shorter side";
     else if (std::max(w, h) > OwnPictures::kMaxAspect * std::min(w, h))
-        why = "too long for a puzzle: at most " + std::to_string(OwnPictures::kMaxAspect) +
-              " to 1";
+        why = "too long for a puzzle: at most " + std::to_string(OwnPictures::kMaxAspect) + " to 1";
     if (why.empty()) return true;
     Log::Write("Picture '" + path + "' refused: " + size + " is " + why);
     if (reason) *reason = why;
@@ -187,6 +192,83 @@ std::string OwnPictures::CleanStem(const std::string& stem) {
     return out.empty() ? "picture" : out;
 }
 
+const std::string& OwnPictures::FileOf(const Texture* picture) {
+    static const std::string none;
+    auto it = Files().find(picture);
+    return it == Files().end() ? none : it->second;
+}
+
+std::vector<std::filesystem::path> OwnPictures::Scan(const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (IsPartialCopy(it->path()) && it->is_regular_file(kind))
+            fs::remove(it->path(), kind); // a copy cut short by the app's end: never a picture
+        else if (IsPictureFile(it->path()) && it->is_regular_file(kind))
+            files.push_back(it->path());
+    }
+    if (ec) Log::Write("Pictures: cannot read the folder '" + folder + "': " + ec.message());
+    // The same name from two files can only come from one stem with two extensions: the PNG
+    // keeps the plain name, then JPEG, each whatever else the folder holds.
+    auto rank = [](const fs::path& p) {
+        const std::string ext = LowerExtension(p);
+        return ext == ".png" ? 0 : ext == ".jpg" ? 1 : 2;
+    };
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        return std::make_tuple(NameOf(a.filename().string()), rank(a), a) <
+               std::make_tuple(NameOf(b.filename().string()), rank(b), b);
+    });
+    return files;
+}
+
+Texture* OwnPictures::Take(std::vector<Texture*>& list, const std::filesystem::path& file) {
+    // A file refused once is not read (nor logged) again until it changes.
+    static auto& refused = *new std::map<std::string, fs::file_time_type>;
+    const std::string path = file.string();
+    std::error_code ec;
+    const fs::file_time_type stamp = fs::last_write_time(file, ec);
+    if (auto it = refused.find(path); it != refused.end() && it->second == stamp) return nullptr;
+    int w = 0, h = 0;
+    if (!Assets::ProbePicture(path, w, h) || !Playable(path, w, h)) {
+        refused[path] = stamp;
+        return nullptr;
+    }
+    const std::string base = NameOf(file.filename().string());
+    std::string name = base;
+    if (Taken(list, name)) name = base + " (" + LowerExtension(file).substr(1) + ")";
+    for (int n = 2; Taken(list, name); ++n)
+        name = base + " (" + std::to_string(n) + ")";
+    Texture* picture = LoadFittedLater(path, name);
+    if (!picture) return nullptr;
+    Files()[picture] = path;
+    list.push_back(picture);
+    return picture;
+}
+
+bool OwnPictures::Remove(Texture* picture, std::string& message) {
+    std::vector<Texture*>& list = const_cast<std::vector<Texture*>&>(All());
+    auto it = std::find(list.begin(), list.end(), picture);
+    if (it == list.end()) {
+        message = "That picture is not one of yours";
+        return false;
+    }
+    const std::string path = FileOf(picture);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        Log::Write("Picture '" + picture->name + "' not removed: cannot remove '" + path + "' (" +
+                   ec.message() + ")");
+        message = "Could not remove the picture: " + ec.message();
+        return false;
+    }
+    Log::Write("Picture '" + picture->name + "' removed ('" + path + "')");
+    list.erase(it);
+    message = "Removed from My pictures";
+    return true;
+}
+
 std::string OwnPictures::NameOf(const std::string& fileName) {
     const std::string stem = fs::path(fileName).stem().string();
     const std::string clean = CleanStem(stem);
@@ -214,38 +296,34 @@ const std::vector<Texture*>& OwnPictures::All() {
     auto found = Lists().find(folder);
     if (found != Lists().end()) return found->second;
     std::vector<Texture*>& list = Lists()[folder];
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec)) return list;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (IsPartialCopy(it->path()) && it->is_regular_file(kind))
-            fs::remove(it->path(), kind); // a copy cut short by the app's end: never a picture
-        else if (IsPictureFile(it->path()) && it->is_regular_file(kind))
-            files.push_back(it->path());
-    }
-    // The same name from two files can only come from one stem with two extensions: the PNG
-    // keeps the plain name, then JPEG, each whatever else the folder holds.
-    auto rank = [](const fs::path& p) {
-        const std::string ext = LowerExtension(p);
-        return ext == ".png" ? 0 : ext == ".jpg" ? 1 : 2;
-    };
-    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
-        return std::make_tuple(NameOf(a.filename().string()), rank(a), a) <
-               std::make_tuple(NameOf(b.filename().string()), rank(b), b);
-    });
-    for (const fs::path& file : files) {
-        const std::string path = file.string();
-        int w = 0, h = 0;
-        if (!Assets::ProbePicture(path, w, h) || !Playable(path, w, h)) continue;
-        const std::string base = NameOf(file.filename().string());
-        std::string name = base;
-        if (Taken(list, name)) name = base + " (" + LowerExtension(file).substr(1) + ")";
-        for (int n = 2; Taken(list, name); ++n)
-            name = base + " (" + std::to_string(n) + ")";
-        if (Texture* picture = LoadFittedLater(path, name)) list.push_back(picture);
-    }
+    for (const fs::path& file : Scan(folder))
+        Take(list, file);
     return list;
+}
+
+OwnPictures::Change OwnPictures::Rescan() {
+    std::vector<Texture*>& list = const_cast<std::vector<Texture*>&>(All());
+    const std::vector<fs::path> files = Scan(Folder());
+    Change change;
+    std::set<std::string> present, known;
+    for (const fs::path& file : files)
+        present.insert(file.string());
+    for (auto it = list.begin(); it != list.end();) {
+        const std::string& path = FileOf(*it);
+        if (present.count(path)) {
+            known.insert(path);
+            ++it;
+            continue;
+        }
+        Log::Write("Picture '" + path + "' is gone from the folder; '" + (*it)->name +
+                   "' leaves the lists");
+        change.removed.push_back(*it);
+        it = list.erase(it);
+    }
+    for (const fs::path& file : files)
+        if (!known.count(file.string()))
+            if (Texture* picture = Take(list, file)) change.added.push_back(picture);
+    return change;
 }
 
 Texture* OwnPictures::Find(const std::string& name) {
@@ -300,6 +378,7 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
         return nullptr;
     }
     picture->name = NameOf(target.filename().string());
+    Files()[picture] = target.string();
     list.push_back(picture);
     Log::Write("Picture '" + path + "' added as '" + picture->name + "'");
     message = "Added to My pictures";

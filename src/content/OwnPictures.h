@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ class OwnPictures {
     // The pictures of the current folder, sorted by their names, read once per folder (headers
     // only; each decodes when first needed). Kept for the whole run.
     static const std::vector<Texture*>& All();
+    // The folder read again: pictures whose files are gone leave All() (one log line each; the
+    // textures stay alive for anything still showing them), new files join it.
+    struct Change {
+        std::vector<Texture*> added, removed;
+    };
+    static Change Rescan();
+    // Deletes the picture's file and takes it out of All(); one log line, and `message` for the
+    // screen. false (nothing changed) when the file cannot be removed.
+    static bool Remove(Texture* picture, std::string& message);
+    // The file a picture of All() came from; empty for any other.
+    static const std::string& FileOf(const Texture* picture);
     // The own picture of that name, or nullptr.
     static Texture* Find(const std::string& name);
 
@@ -40,6 +52,12 @@ class OwnPictures {
     // tag made from the file's own name, so that names which clean alike never trade places as
     // files come and go. Valid UTF-8, so a save or a record names it exactly.
     static std::string NameOf(const std::string& fileName);
+
+  private:
+    // The folder's picture files in the order they are named in.
+    static std::vector<std::filesystem::path> Scan(const std::string& folder);
+    // Probes file and appends its picture to list under a free name; nullptr when refused.
+    static Texture* Take(std::vector<Texture*>& list, const std::filesystem::path& file);
 };
 
 } // namespace tess::content

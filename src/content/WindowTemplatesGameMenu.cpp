@@ -38,7 +38,11 @@ Object* BuildMyPictures() {
     auto* pages = root->AddComponent<ImagePages>();
     Object* caption =
         Node("MyCaption", root, {0.5f, 1}, {0, -12 - kCaptionH / 2}, {kGridW, kCaptionH});
-    Text(caption, "My pictures", kBodySize, kTextMuted, true);
+    pages->labelCaption = Text(caption, "My pictures", kBodySize, kTextMuted, true);
+    // Remove mode's switch sits at the caption row's right end, on the player's pages only.
+    Object* remove = Node("Btn_RemovePicture", caption, {1, 0.5f}, {-42, 0}, {84, 26});
+    MakeButton(remove, "Remove", "ImagePages", "ToggleRemove", kSecondary, kSmallSize);
+    pages->labelRemove = remove->Find("Label")->GetComponent<Label>();
     const float ownW = kThumbColumns * kOwnCell.x + (kThumbColumns - 1) * kThumbGap.x;
     const float ownH = 2 * kOwnCell.y + kThumbGap.y;
     Object* grid = Node("MyImages", root, {0.5f, 1}, {0, 0}, {ownW, ownH});

@@ -33,6 +33,10 @@ enum class EventName : int32_t {
     // A dropped group lies elsewhere but no nearer the picture (from one loose spot to another):
     // kept in the save, not counted as a move. Carries the group.
     BoardShifted = 12,
+    // One of the player's pictures left the folder (removed by the player, or gone from the disk);
+    // carries the picture. The catalogue drops it from every kind, open game menus from their
+    // pages.
+    PictureRemoved = 13,
 };
 
 // A handler bound to the component whose operation it calls; it is dead once that component is

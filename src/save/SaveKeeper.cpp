@@ -191,6 +191,12 @@ bool SaveKeeper::Continue(const std::string& name) {
     return true;
 }
 
+bool SaveKeeper::InPlay(const std::string& picture) {
+    const SaveKeeper* k = instance_.Get();
+    const BoardBase* b = k ? k->board_.Get() : nullptr;
+    return b && !b->gameover && k->picture_ == picture;
+}
+
 void SaveKeeper::Drop(const std::string& name) {
     SaveKeeper* k = instance_.Get();
     if (k && k->board_ && k->name_ == name) k->board_ = nullptr;

@@ -40,6 +40,8 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     // the saved state on it once the board is laid out. false when there is nothing to continue.
     static bool Continue(const std::string& name);
     static bool Continue();
+    // Whether the board in play (not finished) shows that picture.
+    static bool InPlay(const std::string& picture);
     // Forgets the game under way of that storage name, also when it is the one left on the board.
     static void Drop(const std::string& name);
     // How the game that just ended stood against its record; nullopt before any. It belongs to
@@ -65,8 +67,8 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     std::optional<SavedGame> pending_; // to put on board_ once it is laid out
     int32_t kind_ = 0;                 // board_'s game kind and picture
     std::string picture_;
-    std::string name_;   // board_'s storage name
-    int64_t played_ = 0; // board_'s place among the games under way
+    std::string name_;                         // board_'s storage name
+    int64_t played_ = 0;                       // board_'s place among the games under way
     std::optional<Settings::Outcome> outcome_; // of the last game that ended
 
     static inline Ref<SaveKeeper> instance_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -24,8 +25,17 @@ class ImagePages : public ComponentOf<ImagePages> {
     Ref<Object> caption;  // "My pictures"
     Ref<Label> labelPage; // "2 / 3"
     Ref<UIImageItem> prefImage;
+    Ref<Label> labelCaption; // "My pictures", or how to remove one
+    Ref<Label> labelRemove;  // the remove switch's caption
     int32_t perPage = 6;
     int32_t page = 0;
+    bool removing = false; // a tap on one of the player's pictures asks to remove it
+
+    // What a tap in remove mode does with the picture (installed with the content: it asks, then
+    // removes the file, its saves and its records).
+    static inline std::function<void(Texture*)> askRemove;
+
+    void Awake() override;
 
     // Adds a thumbnail per picture, then shows page.
     void SetData(const std::vector<Texture*>& pictures, int32_t show);
@@ -34,6 +44,10 @@ class ImagePages : public ComponentOf<ImagePages> {
     void PrevPage();
     void NextPage();
     void ShowPage(int32_t p);
+    // Remove mode on or off; it is only on while a page of the player's own pictures shows.
+    void ToggleRemove();
+    // The picture's thumbnail goes (it is no longer one of the player's).
+    void Removed(Texture* picture);
     int32_t PageCount() const;
 
     bool OnMessage(std::string_view op, const Args* args) override;

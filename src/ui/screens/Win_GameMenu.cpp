@@ -89,8 +89,16 @@ void Win_GameMenu::BackMainMenu() {
 }
 
 void Win_GameMenu::GameSelectImage(const Args& args) {
+    Texture* picture = ArgAs<Texture*>(args, 0);
+    Object* panel = rootImages ? rootImages->parent() : nullptr;
+    const ImagePages* pages = panel ? panel->GetComponentInChildren<ImagePages>(true) : nullptr;
+    if (pages && pages->removing) {
+        if (GameType::IsOwnPicture(picture) && ImagePages::askRemove)
+            ImagePages::askRemove(picture);
+        return;
+    }
     // A puzzle already under way is replaced only after asking.
-    LeaveGame::StartNew(ArgAs<Texture*>(args, 0));
+    LeaveGame::StartNew(picture);
 }
 
 bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
