@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/OwnPictures.h"
@@ -21,6 +24,7 @@
 #include "picture_files.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FileChooser.h"
 #include "platform/FileStorage.h"
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
@@ -36,6 +40,7 @@
 #include "ui/screens/ImagePages.h"
 #include "ui/screens/Notice.h"
 #include "ui/screens/UIImageItem.h"
+#include "ui/screens/Win_AddPicture.h"
 #include "ui/screens/Win_GameMenu.h"
 
 using namespace tess;
@@ -469,4 +474,85 @@ TEST_F(ManagedPicturesTest, ThePictureOfTheGameInPlayIsNotRemoved) {
     EXPECT_NE(Find("Notice")->GetComponent<Notice>()->label->text.find("in the game in play"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "data3/pictures/p0.png"));
+}
+
+// Without the desktop's dialog, Add opens a field: the path is typed (or pasted), erased a letter
+// at a time, and Return adds it as a dropped file is added, refusals included.
+TEST_F(ManagedPicturesTest, APathTypedInTheFieldIsAddedOrRefused) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("TESSERA_FILE_CHOOSER");
+    ASSERT_TRUE(WritePicture(Drop("typed.png"), 64, 48, Pattern));
+    ASSERT_TRUE(WriteBytes(Drop("words.png"), "not a picture at all"));
+    Open({});
+    Menu(1);
+    const struct {
+        std::string typed;
+        const char* notice;
+    } cases[] = {
+        {"'" + Drop("words.png") + "'", "words.png is not a picture"},
+        {Drop("typed.png") + "xy", "Added to My pictures"}, // the two letters erased
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Find("Btn_AddPicture")->GetComponent<Button>()->Invoke();
+        Frames(20);
+        Object* field = Find("Win_AddPicture");
+        ASSERT_TRUE(field);
+        Input::TypeText(c.typed);
+        Frames(1);
+        if (c.typed.back() == 'y') {
+            for (int i = 0; i < 2; ++i) {
+                Input::PressKey(Key::Backspace);
+                Frames(1);
+            }
+        }
+        EXPECT_EQ(field->GetComponent<Win_AddPicture>()->path,
+                  c.typed.back() == 'y' ? Drop("typed.png") : c.typed);
+        Input::PressKey(Key::Return);
+        Frames(20);
+        EXPECT_FALSE(Find("Win_AddPicture"));
+        ASSERT_TRUE(Find("Notice"));
+        EXPECT_NE(Find("Notice")->GetComponent<Notice>()->label->text.find(c.notice),
+                  std::string::npos)
+            << Find("Notice")->GetComponent<Notice>()->label->text;
+    }
+    EXPECT_EQ(OwnThumbs(), std::vector<std::string>{"Thumb_my_typed"});
+    if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+// The desktop's dialog: a chosen file is added, a cancel changes nothing, and a dialog that cannot
+// open leads to the typed field with one log line.
+TEST_F(ManagedPicturesTest, TheDesktopsFileDialogAddsCancelsOrGivesWayToTheField) {
+    ASSERT_TRUE(WritePicture(Drop("chosen.png"), 64, 48, Pattern));
+    Open({});
+    Menu(1);
+    const struct {
+        std::string command;
+        bool added, field;
+    } cases[] = {
+        {"exit 1", false, false},
+        {"exit 3", false, true},
+        {"printf '%s\\n' '" + Drop("chosen.png") + "'", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ::setenv("TESSERA_FILE_CHOOSER", c.command.c_str(), 1);
+        Log::Clear();
+        Find("Btn_AddPicture")->GetComponent<Button>()->Invoke();
+        // The dialog runs on a thread of its own; the frames go on meanwhile.
+        for (int i = 0; i < 5000 && FileChooser::Pending(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Frames(20);
+        EXPECT_EQ(Log::Lines().size(), c.added || c.field ? 1u : 0u);
+        EXPECT_EQ(bool(Find("Win_AddPicture")), c.field);
+        EXPECT_EQ(bool(content::OwnPictures::Find("my_chosen")), c.added);
+        if (Object* field = Find("Win_AddPicture")) field->GetComponent<Win_AddPicture>()->Cancel();
+        Frames(20);
+    }
+    ::unsetenv("TESSERA_FILE_CHOOSER");
 }

@@ -24,6 +24,8 @@ Object* BuildInProgress();
 Object* BuildInProgressEntry();
 // A question with two answers over the screen (Win_Confirm).
 Object* BuildConfirm();
+// A field to type the path of a picture in (Win_AddPicture).
+Object* BuildAddPicture();
 // A short line on screen (Notice), over the active scene's canvas.
 Object* BuildNotice();
 // A board template holding nothing but the marker, for a kind whose board is not authored.

@@ -8,15 +8,20 @@
 #include "flow/Content.h"
 #include "flow/GameType.h"
 #include "platform/Engine.h"
+#include "platform/FileChooser.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Texture.h"
 #include "save/SaveFile.h"
 #include "save/SaveKeeper.h"
 #include "save/Settings.h"
-#include "ui/screens/ImagePages.h"
+#include "ui/UIRoot.h"
 #include "ui/screens/Notice.h"
+#include "ui/screens/PictureShelf.h"
+#include "ui/screens/Win_AddPicture.h"
 #include "ui/screens/Win_Confirm.h"
+#include <cstdlib>
+#include <optional>
 
 namespace tess::content {
 
@@ -27,7 +32,30 @@ void PictureDrops::Install() {
     }();
     (void)installed;
     Content::beforeGameMenu = [] { Rescan(); };
-    ImagePages::askRemove = [](Texture* picture) { AskRemove(picture); };
+    PictureShelf::askRemove = [](Texture* picture) { AskRemove(picture); };
+    PictureShelf::addPath = [](const std::string& path) { AddFile(path); };
+    PictureShelf::add = [] {
+        if (!FileChooser::Command().empty()) {
+            // One dialog at a time; a second tap while it is open does nothing.
+            FileChooser::Open();
+            return;
+        }
+        UIRoot::Load(Win_AddPicture::kWindow, nullptr);
+    };
+}
+
+void PictureDrops::AddFile(const std::string& typed) {
+    std::string path = typed;
+    // A path typed as a shell would take it: "~/" is the home folder, surrounding quotes go.
+    if (path.size() >= 2 && (path.front() == '\'' || path.front() == '"') &&
+        path.back() == path.front())
+        path = path.substr(1, path.size() - 2);
+    if (path.rfind("~/", 0) == 0)
+        if (const char* home = std::getenv("HOME")) path = home + path.substr(1);
+    std::string message;
+    Texture* picture = OwnPictures::Add(path, message);
+    Notice::Post(message);
+    if (picture) EventDispatcher::SendEvent(EventName::PictureAdded, Args{picture});
 }
 
 void PictureDrops::Rescan() {
@@ -63,11 +91,16 @@ void PictureDrops::AskRemove(Texture* picture) {
 }
 
 void PictureDrops::TakeUp() {
-    for (const std::string& path : Input::DroppedFiles()) {
-        std::string message;
-        Texture* picture = OwnPictures::Add(path, message);
-        Notice::Post(message);
-        if (picture) EventDispatcher::SendEvent(EventName::PictureAdded, Args{picture});
+    for (const std::string& path : Input::DroppedFiles())
+        AddFile(path);
+    if (std::optional<FileChooser::Result> chosen = FileChooser::Poll()) {
+        if (chosen->outcome == FileChooser::Outcome::Chosen) {
+            AddFile(chosen->path);
+        } else if (chosen->outcome == FileChooser::Outcome::Failed) {
+            Log::Write("Pictures: the file dialog ('" + FileChooser::Command() +
+                       "') did not open; a path can be typed instead");
+            UIRoot::Load(Win_AddPicture::kWindow, nullptr);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace tess {
 class Texture;
@@ -16,6 +17,8 @@ class PictureDrops {
   public:
     static void Install();
     static void TakeUp();
+    // A path the player dropped, typed or chose: kept, or refused with its reason on screen.
+    static void AddFile(const std::string& path);
     // Files added to or removed from the folder since it was last read join or leave the lists.
     static void Rescan();
     // Asks first; then the file, its games under way and its records go, with a notice. A picture

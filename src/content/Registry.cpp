@@ -38,6 +38,7 @@ void RegisterWindowTemplates() {
     Engine::RegisterTemplate("Store/Win_InProgress", BuildInProgress);
     Engine::RegisterTemplate("Store/InProgressEntry", BuildInProgressEntry);
     Engine::RegisterTemplate("Store/Win_Confirm", BuildConfirm);
+    Engine::RegisterTemplate("Store/Win_AddPicture", BuildAddPicture);
     Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
 }
 

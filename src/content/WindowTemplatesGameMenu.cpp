@@ -111,8 +111,16 @@ Object* BuildGameMenu() {
     plus->GetComponent<ImageWidget>()->cornerRadius = 16;
     Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -34}, {160, 20}), "across and down", kSmallSize,
          kTextMuted);
+#ifdef __EMSCRIPTEN__
+    // The page has its own button for a picture (the browser's file picker).
     Text(Node("Hint", sizes, {0.5f, 0}, {0, 28}, {150, 36}), "Then tap a picture\nto start",
          kSmallSize - 1, kTextMuted);
+#else
+    Text(Node("Hint", sizes, {0.5f, 0}, {0, 66}, {150, 20}), "Then tap a picture", kSmallSize - 1,
+         kTextMuted);
+    Object* add = Node("Btn_AddPicture", sizes, {0.5f, 0}, {0, 12 + 17}, {146, 34});
+    MakeButton(add, "Add a picture", "Win_GameMenu", "AddPicture", kSecondary, kSmallSize + 1);
+#endif
 
     // The pictures of the kind, three to a row.
     const float gridW = kGridW, gridH = kGridH;

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "ui/screens/FitInParent.h"
 #include "ui/screens/InProgressEntry.h"
+#include "ui/screens/Win_AddPicture.h"
 #include "ui/screens/Win_Confirm.h"
 #include "ui/screens/Win_InProgress.h"
 
@@ -104,6 +105,37 @@ Object* BuildConfirm() {
     Object* no = Node("Btn_No", panel, {0.5f, 0}, {button.x / 2 + 6, 20 + button.y / 2}, button);
     MakeButton(no, "No", "Win_Confirm", "No", kSecondary, kButtonSize - 6);
     confirm->labelNo = no->Find("Label")->GetComponent<Label>();
+    return root;
+}
+
+// The typed path: a question, a field and two buttons, like the question window.
+Object* BuildAddPicture() {
+    Object* root = Stretched("Win_AddPicture", nullptr);
+    Fill(root, {0, 0, 0, 0.6f});
+    WindowRoot(root);
+    root->AddComponent<Animator>();
+    auto* add = root->AddComponent<Win_AddPicture>();
+    Object* room = Stretched("Room", root, {10, kBannerReserve + 10}, {10, 10});
+    Object* panel = Node("Panel", room, {0.5f, 0.5f}, {0, 0}, {480, 210});
+    panel->AddComponent<FitInParent>();
+    Fill(panel, kPanelLight, kPanelRadius);
+    Fill(Node("Stripe", panel, {0.5f, 1}, {0, -10}, {56, 5}), kAccent, 2.5f, false);
+    Text(Node("Title", panel, {0.5f, 1}, {0, -34}, {440, 30}), "Add a picture", kButtonSize - 4,
+         kText, true);
+    Text(Node("Hint", panel, {0.5f, 1}, {0, -62}, {440, 22}),
+         "Type or paste the path of a PNG or JPEG file", kSmallSize, kTextMuted);
+    Object* field = Node("Field", panel, {0.5f, 1}, {0, -100}, {440, 36});
+    Fill(field, kPanel, 8, false);
+    add->labelPath = Text(Stretched("Path", field, {10, 0}, {10, 0}), "|", kBodySize, kText, false,
+                          TextAlign::Left);
+    add->labelPath->wrap = false;
+    const Vec2 button{170, 40};
+    Object* ok =
+        Node("Btn_AddPath", panel, {0.5f, 0}, {-button.x / 2 - 6, 18 + button.y / 2}, button);
+    MakeButton(ok, "Add", "Win_AddPicture", "Add", kAccent, kButtonSize - 6);
+    Object* cancel =
+        Node("Btn_Cancel", panel, {0.5f, 0}, {button.x / 2 + 6, 18 + button.y / 2}, button);
+    MakeButton(cancel, "Cancel", "Win_AddPicture", "Cancel", kSecondary, kButtonSize - 6);
     return root;
 }
 

@@ -12,7 +12,15 @@ uint32_t Bit(Key k) {
 }
 PointerState g;
 std::vector<std::string> g_dropped;
+std::string g_typed;
 } // namespace
+
+const std::string& Input::TypedText() {
+    return g_typed;
+}
+void Input::TypeText(const std::string& utf8) {
+    g_typed += utf8;
+}
 
 const std::vector<std::string>& Input::DroppedFiles() {
     return g_dropped;
@@ -52,12 +60,14 @@ void Input::Release() {
 }
 void Input::EndFrame() {
     g_dropped.clear();
+    g_typed.clear();
     g.down = false;
     g.up = false;
     g.keysDown = 0;
 }
 void Input::Reset() {
     g_dropped.clear();
+    g_typed.clear();
     g = PointerState{};
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -30,10 +29,6 @@ class ImagePages : public ComponentOf<ImagePages> {
     int32_t perPage = 6;
     int32_t page = 0;
     bool removing = false; // a tap on one of the player's pictures asks to remove it
-
-    // What a tap in remove mode does with the picture (installed with the content: it asks, then
-    // removes the file, its saves and its records).
-    static inline std::function<void(Texture*)> askRemove;
 
     void Awake() override;
 

@@ -11,6 +11,7 @@
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
 #include "ui/screens/LeaveGame.h"
+#include "ui/screens/PictureShelf.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
 
@@ -93,8 +94,8 @@ void Win_GameMenu::GameSelectImage(const Args& args) {
     Object* panel = rootImages ? rootImages->parent() : nullptr;
     const ImagePages* pages = panel ? panel->GetComponentInChildren<ImagePages>(true) : nullptr;
     if (pages && pages->removing) {
-        if (GameType::IsOwnPicture(picture) && ImagePages::askRemove)
-            ImagePages::askRemove(picture);
+        if (GameType::IsOwnPicture(picture) && PictureShelf::askRemove)
+            PictureShelf::askRemove(picture);
         return;
     }
     // A puzzle already under way is replaced only after asking.
@@ -110,6 +111,8 @@ bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
         BackMainMenu();
     } else if (op == "SetData" && args) {
         SetData(*args);
+    } else if (op == "AddPicture") {
+        if (PictureShelf::add) PictureShelf::add();
     } else if (op == "GameSelectImage" && args) {
         GameSelectImage(*args);
     } else {
