@@ -160,11 +160,11 @@ TEST_F(OwnPicturesTest, DroppedFilesAreAddedOrRefusedWithOneLine) {
         {Data("truncated.png"), "the file is truncated", "truncated.png is damaged", ""},
         {Data("damaged.png"), "cannot be decoded", "damaged.png is damaged", ""},
         {Data("note.png"), "not a picture (PNG or JPEG)", "note.png is not a picture", ""},
-        {Data("dot.png"), "1x1 is too small for a puzzle: at least 32 pixels on the shorter side",
-         "dot.png is too small for a puzzle: at least 32 pixels on the shorter side", ""},
+        {Data("dot.png"), "1x1 is too small: at least 32 pixels on the shorter side",
+         "dot.png is too small: at least 32 pixels on the shorter side", ""},
         {Drop("small.png"), "20x20 is too small", "small.png is too small", ""},
-        {Drop("wide.png"), "1600x400 is too long for a puzzle: at most 3 to 1",
-         "wide.png is too long for a puzzle: at most 3 to 1", ""},
+        {Drop("wide.png"), "1600x400 is too long: at most 3 to 1",
+         "wide.png is too long: at most 3 to 1", ""},
         {Drop("giant.png"), "larger than 8192 pixels on a side", "giant.png is too large", ""},
         {Drop("folder.png"), "not a regular file", "folder.png is not a picture", ""},
         {Drop("missing.png"), "the file is missing", "Could not read missing.png", ""},
@@ -435,7 +435,7 @@ TEST_F(ManagedPicturesTest, RemovingAPictureAsksFirstAndTakesItsSavesAndRecordsA
     pages->NextPage();
     pages->ToggleRemove();
     ASSERT_TRUE(pages->removing);
-    EXPECT_EQ(pages->labelCaption->text, "Tap a picture to remove it");
+    EXPECT_EQ(pages->labelCaption->text, "Tap one to remove it");
     for (const char* answer : {"Btn_No", "Btn_Yes"}) { // "Keep", then "Remove"
         Find("Thumb_my_p0")->GetComponent<UIImageItem>()->SelectImage();
         Frames(20);

@@ -118,12 +118,12 @@ bool Playable(const std::string& path, int w, int h, std::string* reason = nullp
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     std::string why;
     if (std::min(w, h) < OwnPictures::kMinSide)
-        why = "too small for a puzzle: at least " + std::to_string(OwnPictures::kMinSide) +
+        why = "too small: at least " + std::to_string(OwnPictures::kMinSide) +
               " pixels on the shorter side";
     else if (std::max(w, h) > OwnPictures::kMaxAspect * std::min(w, h))
-        why = "too long for a puzzle: at most " + std::to_string(OwnPictures::kMaxAspect) + " to 1";
+        why = "too long: at most " + std::to_string(OwnPictures::kMaxAspect) + " to 1";
     if (why.empty()) return true;
-    Log::Write("Picture '" + path + "' refused: " + size + " is " + why);
+    Log::Write("Picture '" + path + "' refused for a puzzle: " + size + " is " + why);
     if (reason) *reason = why;
     return false;
 }

@@ -63,7 +63,7 @@ void ImagePages::ShowPage(int32_t p) {
     }
     if (caption) caption->SetActive(page > 0);
     if (page == 0) removing = false;
-    if (labelCaption) labelCaption->text = removing ? "Tap a picture to remove it" : "My pictures";
+    if (labelCaption) labelCaption->text = removing ? "Tap one to remove it" : "My pictures";
     if (labelRemove) labelRemove->text = removing ? "Done" : "Remove";
     if (labelPage) labelPage->text = std::to_string(page + 1) + " / " + std::to_string(count);
 }
