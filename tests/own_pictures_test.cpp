@@ -408,7 +408,7 @@ TEST_F(ManagedPicturesTest, TheFolderIsLookedAtAgainWhenAGameMenuOpens) {
     Log::Clear();
     Menu(2);
     EXPECT_EQ(OwnThumbs(), (std::vector<std::string>{"Thumb_my_p0", "Thumb_my_p2"}));
-    ASSERT_EQ(Log::Lines().size(), 1u);
+    ASSERT_EQ(Log::Lines().size(), 1u) << ::testing::PrintToString(Log::Lines());
     EXPECT_NE(Log::Lines()[0].find("p1.png' is gone from the folder"), std::string::npos);
     for (int32_t kind : {1, 2, 3}) {
         std::vector<std::string> own;

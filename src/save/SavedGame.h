@@ -37,6 +37,11 @@ struct SavedGame {
     // When it was last played, as a count that grows with every game started or continued: the
     // list of games under way shows the newest first. Saves written before it existed read 0.
     int64_t played = 0;
+    // The view over the table: how close it is zoomed (1: the whole table) and its centre in
+    // world units. Kept as saved here; the live game puts it within its own limits. A file
+    // without it shows the whole table.
+    float zoom = 1;
+    Vec2 centre;
 
     int32_t PieceCount() const { return piecesX * piecesY; }
     // The pieces in groups that lie in their place.

@@ -15,6 +15,16 @@ Key SdlKeys::FromCode(SDL_Keycode code) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return Key::Return;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return Key::Minus;
+    case SDLK_0:
+    case SDLK_KP_0:
+        return Key::Zero;
     default:
         return Key::Other;
     }
