@@ -401,6 +401,7 @@ TEST_F(ManagedPicturesTest, TheFolderIsLookedAtAgainWhenAGameMenuOpens) {
     Save(1, "my_p1");
     Menu(1);
     EXPECT_EQ(OwnThumbs(), (std::vector<std::string>{"Thumb_my_p0", "Thumb_my_p1"}));
+    Texture::FinishPrefetches(); // the thumbnails' decodes read their files first
     fs::remove(dir / "data3/pictures/p1.png");
     ASSERT_TRUE(WritePicture((dir / "data3/pictures/p2.png").string(), 64, 48, Pattern));
     Find("Win_GameMenu")->GetComponent<Win_GameMenu>()->BackMainMenu();
