@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Assets.h"
+#include "platform/PixelStore.h"
 
 namespace tess {
 
@@ -18,6 +19,10 @@ class PictureLoader {
     // The decode of the largest picture accepted, its copy in our pixel format and the file
     // together stay within a few hundred megabytes.
     static constexpr int64_t kMaxPixels = 24'000'000;
+    // A JPEG is decoded at 1/2, 1/4 or 1/8 of its size by the decoder itself when it is to be
+    // reduced, so a phone's photo is shrunk while it is read, up to this cap from its header.
+    static constexpr int kMaxJpegSide = 65500;
+    static constexpr int64_t kMaxJpegPixels = 200'000'000;
     static constexpr uint64_t kMaxFileBytes = 256ull << 20;
 
     using Fault = Assets::PictureFault;
@@ -28,12 +33,19 @@ class PictureLoader {
     // What the header says about a file's contents.
     struct Header {
         enum class Kind { Png, Jpeg, Other } kind = Kind::Other;
-        int width = 0, height = 0;
+        int width = 0, height = 0; // as stored
         bool truncated = false;
+        // The EXIF orientation of a JPEG (1 to 8; 1 when none): 5 to 8 turn it a quarter, so the
+        // picture as shown is height x width.
+        int orientation = 1;
+        bool Turned() const { return orientation >= 5 && orientation <= 8; }
     };
     static Header ReadHeader(const std::vector<unsigned char>& bytes);
     // The whole factor by which a width x height picture is reduced to cover the given size.
     static int ReductionFactor(int width, int height, int coverWidth, int coverHeight);
+    // Pixels (row 0 at the bottom) of a w x h picture as its EXIF orientation shows it; w and h
+    // become the shown size.
+    static PixelStore Orient(const PixelStore& pixels, int& w, int& h, int orientation);
 };
 
 } // namespace tess
