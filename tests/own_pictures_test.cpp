@@ -159,7 +159,7 @@ TEST_F(OwnPicturesTest, DroppedFilesAreAddedOrRefusedWithOneLine) {
         {Data("empty.png"), "the file is empty", "empty.png is damaged", ""},
         {Data("truncated.png"), "the file is truncated", "truncated.png is damaged", ""},
         {Data("damaged.png"), "cannot be decoded", "damaged.png is damaged", ""},
-        {Data("note.png"), "not a picture (PNG or JPEG)", "note.png is not a picture", ""},
+        {Data("note.png"), "not a picture (PNG, JPEG or WebP)", "note.png is not a picture", ""},
         {Data("dot.png"), "1x1 is too small: at least 32 pixels on the shorter side",
          "dot.png is too small: at least 32 pixels on the shorter side", ""},
         {Drop("small.png"), "20x20 is too small", "small.png is too small", ""},

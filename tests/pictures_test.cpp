@@ -12,6 +12,9 @@
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
+#ifdef TESSERA_TEST_WEBP
+#include <webp/encode.h>
+#endif
 
 #include "content/Pictures.h"
 #include "picture_files.h"
@@ -369,3 +372,46 @@ TEST_F(PicturesTest, APhotosExifOrientationIsHonoured) {
         EXPECT_TRUE(shown) << "red on the " << red;
     }
 }
+
+#ifdef TESSERA_TEST_WEBP
+// A WebP picture (what many phones save) is read like the others: its size from its header,
+// fitted to the board, its colours kept; a cut-off one is refused as damaged.
+TEST_F(PicturesTest, AWebpPictureIsReadLikeTheOthers) {
+    const int w = 320, h = 240;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = Halves(x, w);
+            uint8_t* px = &rgb[(size_t(y) * w + x) * 3];
+            px[0] = (p >> 16) & 0xff;
+            px[1] = (p >> 8) & 0xff;
+            px[2] = p & 0xff;
+        }
+    for (const bool lossless : {false, true}) {
+        SCOPED_TRACE(lossless ? "lossless" : "lossy");
+        uint8_t* out = nullptr;
+        const size_t size = lossless ? WebPEncodeLosslessRGB(rgb.data(), w, h, w * 3, &out)
+                                     : WebPEncodeRGB(rgb.data(), w, h, w * 3, 80, &out);
+        ASSERT_GT(size, 0u);
+        const std::string bytes(reinterpret_cast<char*>(out), size);
+        WebPFree(out);
+        const std::string path = Temp("phone.webp");
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        int pw = 0, ph = 0;
+        ASSERT_TRUE(Assets::ProbePicture(path, pw, ph));
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        std::unique_ptr<Texture> tex(content::LoadFitted(path, "phone"));
+        ASSERT_TRUE(tex) << ::testing::PrintToString(Log::Lines());
+        EXPECT_EQ(tex->width(), content::kPictureWidth);
+        EXPECT_TRUE(Reddish(tex->GetPixel(10, 100)));
+        EXPECT_TRUE(Bluish(tex->GetPixel(tex->width() - 10, 100)));
+
+        ASSERT_TRUE(WriteBytes(path, bytes.substr(0, bytes.size() / 2)));
+        Log::Clear();
+        Assets::PictureFault fault = Assets::PictureFault::None;
+        EXPECT_FALSE(Assets::ProbePicture(path, pw, ph, &fault));
+        EXPECT_EQ(fault, Assets::PictureFault::Damaged);
+    }
+}
+#endif

@@ -40,7 +40,7 @@ std::string LowerExtension(const fs::path& p) {
 
 bool IsPictureFile(const fs::path& p) {
     const std::string ext = LowerExtension(p);
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".webp";
 }
 
 // A copy into the folder is written under ".NAME.part" and renamed once it is whole.
@@ -144,7 +144,7 @@ std::string MessageFor(Fault fault, const std::string& path) {
     const std::string file = Shown(path);
     switch (fault) {
     case Fault::NotPicture:
-        return file + " is not a picture (PNG or JPEG)";
+        return file + " is not a picture (PNG, JPEG or WebP)";
     case Fault::Damaged:
         return file + " is damaged";
     case Fault::TooLarge:
@@ -154,11 +154,15 @@ std::string MessageFor(Fault fault, const std::string& path) {
     }
 }
 
-bool StartsLikePng(const std::string& path) {
+// The extension its kept copy gets, from what the file holds.
+std::string ExtensionFor(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    char head[4] = {};
-    in.read(head, 4);
-    return in && head[0] == '\x89' && head[1] == 'P' && head[2] == 'N' && head[3] == 'G';
+    char head[12] = {};
+    in.read(head, 12);
+    if (!in) return ".jpg";
+    if (head[0] == '\x89' && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') return ".png";
+    if (std::string(head, 4) == "RIFF" && std::string(head + 8, 4) == "WEBP") return ".webp";
+    return ".jpg";
 }
 
 } // namespace
@@ -362,7 +366,7 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         stems.insert(it->path().stem().string());
     const std::string stem = CleanStem(fs::path(path).stem().string());
-    const std::string ext = StartsLikePng(path) ? ".png" : ".jpg";
+    const std::string ext = ExtensionFor(path);
     std::string fresh = stem;
     for (int n = 2; stems.count(fresh) || Taken(list, NameOf(fresh + ext)); ++n)
         fresh = stem + " (" + std::to_string(n) + ")";

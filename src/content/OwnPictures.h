@@ -9,7 +9,7 @@ class Texture;
 
 namespace tess::content {
 
-// The player's own pictures: the files in Assets::DataDir() + "/pictures" (PNG or JPEG), and
+// The player's own pictures: the files in Assets::DataDir() + "/pictures" (PNG, JPEG or WebP), and
 // files dropped onto the window, which are copied there. Each is named GameType::kOwnPrefix and
 // its file's cleaned name (no folder, no "..", no control characters), stable from run to run;
 // a name is only ever looked up in this list, never turned back into a path.

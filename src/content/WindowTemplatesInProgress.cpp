@@ -123,7 +123,7 @@ Object* BuildAddPicture() {
     Text(Node("Title", panel, {0.5f, 1}, {0, -34}, {440, 30}), "Add a picture", kButtonSize - 4,
          kText, true);
     Text(Node("Hint", panel, {0.5f, 1}, {0, -62}, {440, 22}),
-         "Type or paste the path of a PNG or JPEG file", kSmallSize, kTextMuted);
+         "Type or paste the path of a picture (PNG, JPEG or WebP)", kSmallSize, kTextMuted);
     Object* field = Node("Field", panel, {0.5f, 1}, {0, -100}, {440, 36});
     Fill(field, kPanel, 8, false);
     add->labelPath = Text(Stretched("Path", field, {10, 0}, {10, 0}), "|", kBodySize, kText, false,

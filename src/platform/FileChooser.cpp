@@ -64,10 +64,11 @@ std::string FileChooser::Command() {
     // Its messages on stderr are the dialog's own business.
     if (OnPath("zenity"))
         return "zenity --file-selection --title='Add a picture' "
-               "--file-filter='Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG' 2>/dev/null";
+               "--file-filter='Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP' "
+               "2>/dev/null";
     if (OnPath("kdialog"))
         return "kdialog --title 'Add a picture' --getopenfilename . "
-               "'*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG' 2>/dev/null";
+               "'*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP' 2>/dev/null";
     return "";
 }
 

@@ -136,6 +136,37 @@ PictureLoader::Header ReadJpeg(const std::vector<unsigned char>& b) {
     }
 }
 
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// RIFF's size says where the file ends; the first chunk (lossy, lossless or extended) says the
+// size of the picture.
+PictureLoader::Header ReadWebp(const std::vector<unsigned char>& b) {
+    PictureLoader::Header h;
+    h.kind = PictureLoader::Header::Kind::Webp;
+    if (b.size() < 30 || uint64_t{Le32(&b[4])} + 8 > b.size()) {
+        h.truncated = true;
+        return h;
+    }
+    const unsigned char* c = &b[12];
+    const unsigned char* d = c + 8;
+    if (std::memcmp(c, "VP8 ", 4) == 0) {
+        if (d[3] != 0x9d || d[4] != 0x01 || d[5] != 0x2a) return h; // no size: undecodable
+        h.width = int((d[6] | d[7] << 8) & 0x3fff);
+        h.height = int((d[8] | d[9] << 8) & 0x3fff);
+    } else if (std::memcmp(c, "VP8L", 4) == 0) {
+        if (d[0] != 0x2f) return h;
+        const uint32_t bits = Le32(d + 1);
+        h.width = int((bits & 0x3fff) + 1);
+        h.height = int(((bits >> 14) & 0x3fff) + 1);
+    } else if (std::memcmp(c, "VP8X", 4) == 0) {
+        h.width = int((d[4] | d[5] << 8 | d[6] << 16) + 1);
+        h.height = int((d[7] | d[8] << 8 | d[9] << 16) + 1);
+    }
+    return h;
+}
+
 std::string Describe(const std::string& path) {
     return "Picture '" + path + "' ";
 }
@@ -207,7 +238,8 @@ bool ReadChecked(const std::string& path, std::vector<unsigned char>& bytes,
     // an allocation of any size before failing.
     if (h.kind == PictureLoader::Header::Kind::Other)
         return Fail(fault, Fault::NotPicture,
-                    Describe(path) + "not loaded: not a picture (PNG or JPEG)");
+                    Describe(path) + "not loaded: not a picture (" + PictureLoader::Formats() +
+                        ")");
     if (h.truncated)
         return Fail(fault, Fault::Damaged, Describe(path) + "not loaded: the file is truncated");
     const bool shrunk = scaled && kScaledJpeg && h.kind == PictureLoader::Header::Kind::Jpeg;
@@ -480,7 +512,20 @@ PictureLoader::Header PictureLoader::ReadHeader(const std::vector<unsigned char>
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) return ReadPng(b);
     if (b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) return ReadJpeg(b);
+#ifndef __EMSCRIPTEN__ // the browser's decoder is built without WebP
+    if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+        std::memcmp(&b[8], "WEBP", 4) == 0)
+        return ReadWebp(b);
+#endif
     return {};
+}
+
+const char* PictureLoader::Formats() {
+#ifdef __EMSCRIPTEN__
+    return "PNG or JPEG";
+#else
+    return "PNG, JPEG or WebP";
+#endif
 }
 
 int PictureLoader::ReductionFactor(int width, int height, int coverWidth, int coverHeight) {

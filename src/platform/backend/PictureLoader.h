@@ -10,9 +10,9 @@ namespace tess {
 
 class Texture;
 
-// Loads PNG and JPEG pictures (and whatever else SDL_image recognises by content) into textures.
-// The file's own header is checked before decoding, so a damaged or oversized file is refused
-// with one log line instead of reaching the decoder.
+// Loads PNG, JPEG and (on the desktop) WebP pictures (and whatever else SDL_image recognises by
+// content) into textures. The file's own header is checked before decoding, so a damaged or
+// oversized file is refused with one log line instead of reaching the decoder.
 class PictureLoader {
   public:
     static constexpr int kMaxSide = 8192;
@@ -32,7 +32,7 @@ class PictureLoader {
 
     // What the header says about a file's contents.
     struct Header {
-        enum class Kind { Png, Jpeg, Other } kind = Kind::Other;
+        enum class Kind { Png, Jpeg, Webp, Other } kind = Kind::Other;
         int width = 0, height = 0; // as stored
         bool truncated = false;
         // The EXIF orientation of a JPEG (1 to 8; 1 when none): 5 to 8 turn it a quarter, so the
@@ -41,6 +41,8 @@ class PictureLoader {
         bool Turned() const { return orientation >= 5 && orientation <= 8; }
     };
     static Header ReadHeader(const std::vector<unsigned char>& bytes);
+    // The formats the decoder of this build reads, for messages: "PNG, JPEG or WebP".
+    static const char* Formats();
     // The whole factor by which a width x height picture is reduced to cover the given size.
     static int ReductionFactor(int width, int height, int coverWidth, int coverHeight);
     // Pixels (row 0 at the bottom) of a w x h picture as its EXIF orientation shows it; w and h
