@@ -184,6 +184,8 @@ TEST_F(OwnPicturesTest, DroppedFilesAreAddedOrRefusedWithOneLine) {
         Log::Clear();
         Input::DropFile(c.path);
         Frames(1);
+        // The decode and the copy run on a worker, while the frames go on.
+        content::PictureDrops::Finish(true);
         ASSERT_EQ(Log::Lines().size(), 1u);
         EXPECT_NE(Log::Lines()[0].find(c.line), std::string::npos) << Log::Lines()[0];
         Object* notice = Find("Notice");
@@ -514,6 +516,7 @@ TEST_F(ManagedPicturesTest, APathTypedInTheFieldIsAddedOrRefused) {
                   c.typed.back() == 'y' ? Drop("typed.png") : c.typed);
         Input::PressKey(Key::Return);
         Frames(20);
+        content::PictureDrops::Finish(true); // the decode and the copy run on a worker
         EXPECT_FALSE(Find("Win_AddPicture"));
         ASSERT_TRUE(Find("Notice"));
         EXPECT_NE(Find("Notice")->GetComponent<Notice>()->label->text.find(c.notice),
@@ -549,6 +552,7 @@ TEST_F(ManagedPicturesTest, TheDesktopsFileDialogAddsCancelsOrGivesWayToTheField
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         Frames(20);
+        content::PictureDrops::Finish(true);
         EXPECT_EQ(Log::Lines().size(), c.added || c.field ? 1u : 0u);
         EXPECT_EQ(bool(Find("Win_AddPicture")), c.field);
         EXPECT_EQ(bool(content::OwnPictures::Find("my_chosen")), c.added);

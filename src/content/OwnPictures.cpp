@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -336,14 +339,34 @@ Texture* OwnPictures::Find(const std::string& name) {
     return nullptr;
 }
 
-Texture* OwnPictures::Add(const std::string& path, std::string& message) {
+struct OwnPictures::Adding {
+    std::string path, target, name;
+    // What the worker made: the fitted picture (nullptr when it failed), the message, and whether
+    // the file was kept.
+    struct Made {
+        Texture* picture = nullptr;
+        std::string message;
+    };
+    std::future<Made> job;
+};
+
+namespace {
+// Names and files promised to adds still running, so two at once never take the same one.
+std::set<std::string>& Promised() {
+    static auto& promised = *new std::set<std::string>;
+    return promised;
+}
+} // namespace
+
+std::shared_ptr<OwnPictures::Adding> OwnPictures::StartAdd(const std::string& path,
+                                                           std::string& message) {
     const std::string folder = Folder();
     if (folder.empty()) {
         Log::Write("Picture '" + path + "' not added: there is no data folder to keep it in");
         message = "Cannot keep pictures: no data folder";
         return nullptr;
     }
-    std::vector<Texture*>& list = const_cast<std::vector<Texture*>&>(All());
+    const std::vector<Texture*>& list = All();
     int w = 0, h = 0;
     Fault fault = Fault::None;
     if (!Assets::ProbePicture(path, w, h, &fault)) {
@@ -355,11 +378,6 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
         message = Shown(path) + " is " + why;
         return nullptr;
     }
-    Texture* picture = LoadFitted(path, "", &fault);
-    if (!picture) {
-        message = MessageFor(fault, path);
-        return nullptr;
-    }
     // A fresh name in the folder: no file there has the stem, whatever its extension.
     std::error_code ec;
     std::set<std::string> stems;
@@ -368,24 +386,72 @@ Texture* OwnPictures::Add(const std::string& path, std::string& message) {
     const std::string stem = CleanStem(fs::path(path).stem().string());
     const std::string ext = ExtensionFor(path);
     std::string fresh = stem;
-    for (int n = 2; stems.count(fresh) || Taken(list, NameOf(fresh + ext)); ++n)
+    for (int n = 2; stems.count(fresh) || Promised().count(fresh) ||
+                    Taken(list, NameOf(fresh + ext)) || Promised().count(NameOf(fresh + ext));
+         ++n)
         fresh = stem + " (" + std::to_string(n) + ")";
-    const fs::path target = fs::path(folder) / (fresh + ext);
-    ec.clear();
-    fs::create_directories(folder, ec);
-    why = ec ? ec.message() : "";
-    if (ec || !CopyWhole(path, target, why)) {
-        Log::Write("Picture '" + path + "' not added: cannot copy it to '" + target.string() +
-                   "' (" + why + ")");
-        message = "Could not keep " + Shown(path);
-        delete picture;
-        return nullptr;
-    }
-    picture->name = NameOf(target.filename().string());
-    Files()[picture] = target.string();
-    list.push_back(picture);
-    Log::Write("Picture '" + path + "' added as '" + picture->name + "'");
+    auto adding = std::make_shared<Adding>();
+    adding->path = path;
+    adding->target = (fs::path(folder) / (fresh + ext)).string();
+    adding->name = NameOf(fresh + ext);
+    Promised().insert(fresh);
+    Promised().insert(adding->name);
+    // The decode, the fit and the copy, off the frame: what they log waits for the main thread.
+    auto work = [path, target = adding->target, folder]() {
+        Adding::Made made;
+        Log::HoldBack(true);
+        Fault failed = Fault::None;
+        Texture* picture = LoadFitted(path, "", &failed);
+        if (!picture) {
+            made.message = MessageFor(failed, path);
+        } else {
+            std::error_code made_ec;
+            fs::create_directories(folder, made_ec);
+            std::string copyWhy = made_ec ? made_ec.message() : "";
+            if (made_ec || !CopyWhole(path, target, copyWhy)) {
+                Log::Write("Picture '" + path + "' not added: cannot copy it to '" + target +
+                           "' (" + copyWhy + ")");
+                made.message = "Could not keep " + Shown(path);
+                delete picture;
+            } else {
+                made.picture = picture;
+            }
+        }
+        Log::HoldBack(false);
+        return made;
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    adding->job = std::async(std::launch::deferred, work); // no threads: it runs when finished
+#else
+    adding->job = std::async(std::launch::async, work);
+#endif
+    message = "Adding " + Shown(path) + "\xE2\x80\xA6";
+    return adding;
+}
+
+bool OwnPictures::FinishAdd(Adding& adding, Texture*& picture, std::string& message, bool wait) {
+    if (!adding.job.valid()) return true;
+    if (!wait && adding.job.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        return false;
+    Adding::Made made = adding.job.get();
+    Log::WriteHeld(); // the worker's lines come before the verdict's
+    Promised().erase(fs::path(adding.target).stem().string());
+    Promised().erase(adding.name);
+    picture = made.picture;
+    message = made.message;
+    if (!picture) return true;
+    picture->name = adding.name;
+    Files()[picture] = adding.target;
+    const_cast<std::vector<Texture*>&>(All()).push_back(picture);
+    Log::Write("Picture '" + adding.path + "' added as '" + picture->name + "'");
     message = "Added to My pictures";
+    return true;
+}
+
+Texture* OwnPictures::Add(const std::string& path, std::string& message) {
+    std::shared_ptr<Adding> adding = StartAdd(path, message);
+    Texture* picture = nullptr;
+    if (adding) FinishAdd(*adding, picture, message, true);
     return picture;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ class OwnPictures {
     // and puts it at the end of All(). One log line either way; `message` is the short text for
     // the screen. nullptr when it was refused.
     static Texture* Add(const std::string& path, std::string& message);
+    // The same in two halves, so no frame waits for a big photo: StartAdd checks the file's header
+    // at once (nullptr and the refusal in `message` when it cannot make a puzzle; else the notice
+    // that it is being added) and decodes, fits and copies it on a worker. FinishAdd, on the main
+    // thread, takes the result once it is there (false while it is not, unless told to wait):
+    // the picture, appended to All(), or nullptr with the refusal.
+    struct Adding;
+    static std::shared_ptr<Adding> StartAdd(const std::string& path, std::string& message);
+    static bool FinishAdd(Adding& adding, Texture*& picture, std::string& message, bool wait);
 
     // A file's name as an own picture's name part: no separators, dots, colons, control
     // characters or bytes that are not UTF-8, not empty, at most 80 bytes (whole UTF-8 letters).

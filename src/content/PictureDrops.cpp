@@ -21,9 +21,18 @@
 #include "ui/screens/Win_AddPicture.h"
 #include "ui/screens/Win_Confirm.h"
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tess::content {
+namespace {
+// The pictures being decoded and copied on workers, in the order they came.
+std::vector<std::shared_ptr<OwnPictures::Adding>>& Running() {
+    static auto& running = *new std::vector<std::shared_ptr<OwnPictures::Adding>>;
+    return running;
+}
+} // namespace
 
 void PictureDrops::Install() {
     static const bool installed = [] {
@@ -53,9 +62,28 @@ void PictureDrops::AddFile(const std::string& typed) {
     if (path.rfind("~/", 0) == 0)
         if (const char* home = std::getenv("HOME")) path = home + path.substr(1);
     std::string message;
-    Texture* picture = OwnPictures::Add(path, message);
+    if (std::shared_ptr<OwnPictures::Adding> adding = OwnPictures::StartAdd(path, message))
+        Running().push_back(std::move(adding));
     Notice::Post(message);
-    if (picture) EventDispatcher::SendEvent(EventName::PictureAdded, Args{picture});
+}
+
+bool PictureDrops::Busy() {
+    return !Running().empty();
+}
+
+void PictureDrops::Finish(bool wait) {
+    auto& running = Running();
+    for (size_t i = 0; i < running.size();) {
+        Texture* picture = nullptr;
+        std::string message;
+        if (!OwnPictures::FinishAdd(*running[i], picture, message, wait)) {
+            ++i;
+            continue;
+        }
+        running.erase(running.begin() + long(i));
+        Notice::Post(message);
+        if (picture) EventDispatcher::SendEvent(EventName::PictureAdded, Args{picture});
+    }
 }
 
 void PictureDrops::Rescan() {
@@ -91,6 +119,7 @@ void PictureDrops::AskRemove(Texture* picture) {
 }
 
 void PictureDrops::TakeUp() {
+    Finish(false);
     for (const std::string& path : Input::DroppedFiles())
         AddFile(path);
     if (std::optional<FileChooser::Result> chosen = FileChooser::Poll()) {

@@ -19,6 +19,11 @@ class PictureDrops {
     static void TakeUp();
     // A path the player dropped, typed or chose: kept, or refused with its reason on screen.
     static void AddFile(const std::string& path);
+    // A picture is still being decoded and copied.
+    static bool Busy();
+    // Takes up the pictures whose work is done (all of them, waiting, when wait is set: a scenario
+    // does so after a drop, so its frames stay the same from run to run).
+    static void Finish(bool wait);
     // Files added to or removed from the folder since it was last read join or leave the lists.
     static void Rescan();
     // Asks first; then the file, its games under way and its records go, with a notice. A picture
