@@ -501,7 +501,7 @@ TEST_F(SavesTest, InProgressListsTheGamesNewestFirstAndDropsOnlyTheOneAsked) {
     EXPECT_FALSE(Find("Win_InProgress"));
 }
 
-TEST_F(SavesTest, AHundredGamesUnderWayComeInPagesAndEachResumes) {
+TEST_F(SavesTest, EveryPuzzleUnderWayAmongAHundredFilesComesInPagesAndEachResumes) {
     // Own pictures are not in this catalogue; a hundred games need a hundred puzzles: the three
     // kinds' pictures at every piece count make do, as each picture keeps one game per kind.
     std::vector<std::pair<int32_t, std::string>> puzzles;
