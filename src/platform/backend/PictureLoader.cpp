@@ -136,6 +136,7 @@ PictureLoader::Header ReadJpeg(const std::vector<unsigned char>& b) {
     }
 }
 
+#ifndef __EMSCRIPTEN__ // the browser's decoder is built without WebP
 uint32_t Le32(const unsigned char* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
@@ -166,6 +167,7 @@ PictureLoader::Header ReadWebp(const std::vector<unsigned char>& b) {
     }
     return h;
 }
+#endif
 
 std::string Describe(const std::string& path) {
     return "Picture '" + path + "' ";
