@@ -562,6 +562,18 @@ Texture* PictureLoader::Load(const std::string& path, int coverWidth, int coverH
         int w = 0, hh = 0;
         std::string why;
         const int k0 = ReductionFactor(h.width, h.height, coverWidth, coverHeight);
+        // What the decoder's scaling leaves must be within the caps of a picture read whole: a
+        // long, thin one can hardly be reduced.
+        const int scale = k0 >= 8 ? 8 : k0 >= 4 ? 4 : k0 >= 2 ? 2 : 1;
+        const int sw = (h.width + scale - 1) / scale, sh = (h.height + scale - 1) / scale;
+        if (sw > kMaxSide || sh > kMaxSide || int64_t{sw} * sh > kMaxPixels) {
+            Fail(fault, Fault::TooLarge,
+                 Describe(path) + "refused: " + std::to_string(h.width) + "x" +
+                     std::to_string(h.height) + " cannot be shrunk within " +
+                     std::to_string(kMaxSide) + " pixels on a side and " +
+                     std::to_string(kMaxPixels) + " pixels");
+            return nullptr;
+        }
         if (DecodeJpegScaled(bytes, k0, decoded, row, w, hh, why)) {
             std::vector<unsigned char>().swap(bytes);
             const int k = ReductionFactor(w, hh, coverWidth, coverHeight);
