@@ -20,6 +20,7 @@
 #include "content/Registry.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
+#include "flow/Game.h"
 #include "flow/GameType.h"
 #include "picture_files.h"
 #include "platform/Assets.h"
@@ -37,11 +38,14 @@
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/UIRoot.h"
 #include "ui/screens/ImagePages.h"
+#include "ui/screens/InProgressEntry.h"
 #include "ui/screens/Notice.h"
 #include "ui/screens/UIImageItem.h"
 #include "ui/screens/Win_AddPicture.h"
 #include "ui/screens/Win_GameMenu.h"
+#include "ui/screens/Win_InProgress.h"
 
 using namespace tess;
 namespace fs = std::filesystem;
@@ -382,14 +386,16 @@ struct ManagedPicturesTest : OwnPicturesTest {
     bool Saved(int32_t kind, const std::string& picture) const {
         return fs::exists(dir / "data3" / SaveFile::NameFor(kind, picture));
     }
-    void Save(int32_t kind, const std::string& picture) const {
+    void Save(int32_t kind, const std::string& picture, int64_t played = 0) const {
         SavedGame s;
+        s.played = played;
         s.kind = kind;
         s.picture = picture;
         s.piecesX = s.piecesY = 2;
         for (int32_t k = 0; k < 4; ++k)
             s.groups.push_back({false, Vec3(300, 0, 0), {k}});
-        if (kind == 1) s.cuts.assign(4, DC_CellDraw{{0, 0, 0, 0}, {false, false, false, false}});
+        if (kind != 3) s.cuts.assign(4, DC_CellDraw{{0, 0, 0, 0}, {false, false, false, false}});
+        if (kind == 2) s.nextGroup = 0;
         WriteBytes((dir / "data3" / SaveFile::NameFor(kind, picture)).string(), s.ToJson());
     }
 };
@@ -560,4 +566,36 @@ TEST_F(ManagedPicturesTest, TheDesktopsFileDialogAddsCancelsOrGivesWayToTheField
         Frames(20);
     }
     ::unsetenv("TESSERA_FILE_CHOOSER");
+}
+
+// A hundred and two games under way (34 pictures of the player's, three kinds each): "In
+// progress" pages them four at a time, newest first, and the oldest resumes.
+TEST_F(ManagedPicturesTest, AHundredGamesUnderWayComeInPagesAndTheOldestResumes) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 34; ++i)
+        files.push_back("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
+    Open(files);
+    int64_t played = 1;
+    for (const std::string& f : files)
+        for (int32_t kind : {1, 2, 3})
+            Save(kind, "my_" + f.substr(0, 3), played++);
+    UIRoot::Load(Win_InProgress::kWindow, nullptr);
+    Frames(20);
+    auto* list = Find("Win_InProgress")->GetComponent<Win_InProgress>();
+    ASSERT_EQ(list->Count(), 102);
+    EXPECT_EQ(list->labelPage->text, "1 / 26");
+    EXPECT_EQ(list->rootList->ChildCount(), 4u) << "only the page shown has entries";
+    EXPECT_EQ(Find("Game_0")->GetComponent<InProgressEntry>()->labelKind->text,
+              "Mosaic  2 \xC3\x97 2   p33");
+    list->PrevPage(); // round to the last page
+    Frames(2);
+    Object* oldest = Find("Game_101");
+    ASSERT_TRUE(oldest && oldest->activeInHierarchy());
+    EXPECT_EQ(oldest->GetComponent<InProgressEntry>()->labelKind->text,
+              "Jigsaw  2 \xC3\x97 2   p00");
+    oldest->GetComponent<InProgressEntry>()->resume->Invoke();
+    Frames(12);
+    EXPECT_EQ(Game::gameID, 1);
+    ASSERT_TRUE(Game::image);
+    EXPECT_EQ(Game::image->name, "my_p00");
 }
