@@ -74,8 +74,9 @@ Object* BuildNotice() {
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
     // Just above the banner: over the panels' lower margins, clear of titles and captions.
-    // Wide enough for a refusal and its reason on one line; a longer one wraps onto a second.
-    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 26}, {620, 48});
+    // Nearly the canvas's width: the longest notices (a picture's name, why progress is not kept,
+    // a refusal and its reason) are one line; a longer one wraps onto a second.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 26}, {660, 48});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize - 2, kText);

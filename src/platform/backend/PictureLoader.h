@@ -24,6 +24,9 @@ class PictureLoader {
     static constexpr int kMaxJpegSide = 65500;
     static constexpr int64_t kMaxJpegPixels = 200'000'000;
     static constexpr uint64_t kMaxFileBytes = 256ull << 20;
+    // A progressive JPEG is decoded scan by scan, each over the whole picture: a camera's file has
+    // about ten; a file of thousands would hold the game for as long as it takes.
+    static constexpr int kMaxScans = 100;
 
     using Fault = Assets::PictureFault;
     static Texture* Load(const std::string& path, int coverWidth = 0, int coverHeight = 0,
@@ -39,6 +42,7 @@ class PictureLoader {
         // picture as shown is height x width.
         int orientation = 1;
         bool Turned() const { return orientation >= 5 && orientation <= 8; }
+        int scans = 0; // of a JPEG, counted up to one past kMaxScans
     };
     static Header ReadHeader(const std::vector<unsigned char>& bytes);
     // The formats the decoder of this build reads, for messages: "PNG, JPEG or WebP".

@@ -18,7 +18,7 @@ void ImagePages::Removed(Texture* picture) {
     if (!rootOwn) return;
     for (Object* child : rootOwn->Children()) {
         UIImageItem* item = child->GetComponent<UIImageItem>();
-        if (item && item->image && item->image->picture == picture) Engine::DestroyImmediate(child);
+        if (item && item->picture == picture) Engine::DestroyImmediate(child);
     }
     ShowPage(page);
 }
@@ -31,7 +31,7 @@ void ImagePages::ToggleRemove() {
 void ImagePages::AddThumb(Texture* picture) {
     if (!rootOwn) return;
     UIImageItem* item = Lib::AddObject<UIImageItem>(prefImage.Get(), rootOwn.Get());
-    if (item) item->SetData(picture);
+    if (item) item->SetData(picture, true);
 }
 
 void ImagePages::SetData(const std::vector<Texture*>& pictures, int32_t show) {
@@ -58,8 +58,12 @@ void ImagePages::ShowPage(int32_t p) {
     if (rootOwn) {
         rootOwn->SetActive(page > 0);
         const int32_t per = perPage > 0 ? perPage : 1;
-        for (size_t i = 0; i < rootOwn->ChildCount(); ++i)
-            rootOwn->Child(i)->SetActive(static_cast<int32_t>(i) / per == page - 1);
+        // Only the page shown holds thumbnails, decoded as it opens: a player may have thousands.
+        for (size_t i = 0; i < rootOwn->ChildCount(); ++i) {
+            const bool shown = static_cast<int32_t>(i) / per == page - 1;
+            rootOwn->Child(i)->SetActive(shown);
+            if (auto* item = rootOwn->Child(i)->GetComponent<UIImageItem>()) item->Shown(shown);
+        }
     }
     if (caption) caption->SetActive(page > 0);
     if (page == 0) removing = false;
