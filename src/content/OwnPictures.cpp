@@ -216,7 +216,10 @@ std::vector<std::filesystem::path> OwnPictures::Scan(const std::string& folder) 
         else if (IsPictureFile(it->path()) && it->is_regular_file(kind))
             files.push_back(it->path());
     }
-    if (ec) Log::Write("Pictures: cannot read the folder '" + folder + "': " + ec.message());
+    // Read again at every game menu: a folder that cannot be read says so once per cause.
+    static auto& told = *new std::set<std::string>;
+    if (ec && told.insert(folder + "\n" + ec.message()).second)
+        Log::Write("Pictures: cannot read the folder '" + folder + "': " + ec.message());
     // The same name from two files can only come from one stem with two extensions: the PNG
     // keeps the plain name, then JPEG, each whatever else the folder holds.
     auto rank = [](const fs::path& p) {
