@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "boards/Board.h"
 #include "content/OwnPictures.h"
 #include "content/PictureDrops.h"
 #include "content/Pictures.h"
@@ -23,6 +24,7 @@
 #include "flow/Game.h"
 #include "flow/GameType.h"
 #include "picture_files.h"
+#include "platform/AppNotice.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/FileChooser.h"
@@ -469,13 +471,15 @@ TEST_F(ManagedPicturesTest, RemovingAPictureAsksFirstAndTakesItsSavesAndRecordsA
             EXPECT_NE(n, "my_p0");
 }
 
-// The picture on the board in play is not removed: a notice says why, and nothing changes.
-TEST_F(ManagedPicturesTest, ThePictureOfTheGameInPlayIsNotRemoved) {
+// The picture on the board in play is not removed: a notice says why, and nothing changes. Once
+// that game is left for the menus (its board paused beneath them), it goes with its save.
+TEST_F(ManagedPicturesTest, ThePictureOfTheGameInPlayIsRemovedOnlyOnceThatGameIsLeft) {
     Open({"p0.png"});
     Menu(1);
     EventDispatcher::SendEvent(EventName::BoardStartGame,
                                Args{content::OwnPictures::Find("my_p0")});
     Frames(20);
+    ASSERT_TRUE(SaveKeeper::InPlay("my_p0"));
     Log::Clear();
     content::PictureDrops::AskRemove(content::OwnPictures::Find("my_p0"));
     Frames(2);
@@ -484,6 +488,22 @@ TEST_F(ManagedPicturesTest, ThePictureOfTheGameInPlayIsNotRemoved) {
     EXPECT_NE(Find("Notice")->GetComponent<Notice>()->label->text.find("in the game in play"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "data3/pictures/p0.png"));
+
+    // Left for the game menu, as the pause window's exit leaves it.
+    Board::paused = true;
+    SaveKeeper::KeepInPlay();
+    ASSERT_TRUE(Saved(1, "my_p0"));
+    content::PictureDrops::AskRemove(content::OwnPictures::Find("my_p0"));
+    Frames(20);
+    ASSERT_TRUE(Find("Btn_Yes"));
+    Find("Btn_Yes")->GetComponent<Button>()->Invoke();
+    Frames(20);
+    EXPECT_FALSE(fs::exists(dir / "data3/pictures/p0.png"));
+    EXPECT_FALSE(Saved(1, "my_p0"));
+    // The board left beneath is not written again, when the app closes say.
+    Engine::Notify(AppNotice::Closing);
+    EXPECT_FALSE(Saved(1, "my_p0"));
+    Board::paused = false;
 }
 
 // Without the desktop's dialog, Add opens a field: the path is typed (or pasted), erased a letter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boards/Board.h"
 #include "boards/BoardBase.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
@@ -194,7 +195,8 @@ bool SaveKeeper::Continue(const std::string& name) {
 bool SaveKeeper::InPlay(const std::string& picture) {
     const SaveKeeper* k = instance_.Get();
     const BoardBase* b = k ? k->board_.Get() : nullptr;
-    return b && !b->gameover && k->picture_ == picture;
+    // A board left for the menus stays beneath them, paused: that game is left, not in play.
+    return b && !b->gameover && !Board::paused && k->picture_ == picture;
 }
 
 void SaveKeeper::Drop(const std::string& name) {

@@ -40,7 +40,8 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     // the saved state on it once the board is laid out. false when there is nothing to continue.
     static bool Continue(const std::string& name);
     static bool Continue();
-    // Whether the board in play (not finished) shows that picture.
+    // Whether the board in play shows that picture (not finished, not left paused beneath the
+    // menus).
     static bool InPlay(const std::string& picture);
     // Forgets the game under way of that storage name, also when it is the one left on the board.
     static void Drop(const std::string& name);
