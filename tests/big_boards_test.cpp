@@ -51,6 +51,12 @@ class MemoryStorage : public Storage {
         files.erase(name);
         return true;
     }
+    std::vector<std::string> List(const std::string& prefix) override {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        return names;
+    }
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,6 +87,14 @@ struct BigBoardTest : ::testing::Test {
         std::string why;
         ASSERT_TRUE(host.Run(text, why)) << why;
     }
+    // The name of the one kept game, or "" when none is kept.
+    std::string Kept() const {
+        for (const auto& [name, bytes] : storage->files)
+            if (name.rfind("game-", 0) == 0) return name;
+        return "";
+    }
+    static inline const char* kContinue =
+        "click Btn_Continue\nframes 20\nclick Game_0/Btn_Resume\nwait 0.5";
     // A fresh run at the title screen, then the jigsaw's game menu.
     void ToGameMenu(int w = 1280, int h = 720) {
         GameHost::StartGame(17);
@@ -236,9 +250,9 @@ TEST_F(BigBoardTest, ALargeJigsawIsWholeKeepsItsGameAndPlaysToItsRecord) {
         // puts back every group exactly.
         for (int i = 0; i < 3; ++i)
             SolverStroke(*b);
-        ASSERT_TRUE(storage->files.count("save.json"));
+        ASSERT_NE(Kept(), "");
         std::string why;
-        const std::optional<SavedGame> saved = SavedGame::Parse(storage->files["save.json"], why);
+        const std::optional<SavedGame> saved = SavedGame::Parse(storage->files[Kept()], why);
         ASSERT_TRUE(saved) << why;
         EXPECT_EQ(saved->piecesX, pieces);
         ExpectCutsMatch(saved->cuts, pieces, pieces);
@@ -246,7 +260,7 @@ TEST_F(BigBoardTest, ALargeJigsawIsWholeKeepsItsGameAndPlaysToItsRecord) {
         const int scale = b->texelScale;
 
         GameHost::StartGame(18);
-        Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5");
+        Run(std::string("frames 2\nclick Btn_Play\nframes 3\n") + kContinue);
         b = Jigsaw();
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->texelScale, scale);
@@ -280,7 +294,7 @@ TEST_F(BigBoardTest, ALargeJigsawIsWholeKeepsItsGameAndPlaysToItsRecord) {
         ASSERT_NE(record, nullptr);
         EXPECT_NE(record->GetComponent<Label>()->text, "");
         EXPECT_TRUE(Settings::Current().RecordFor("jigsaw_lake", pieces));
-        EXPECT_FALSE(storage->files.count("save.json")) << "a finished game is not kept";
+        EXPECT_EQ(Kept(), "") << "a finished game is not kept";
     }
 }
 
@@ -339,12 +353,13 @@ TEST_F(BigBoardTest, ABuildRefusedItsMemoryGoesBackToTheGameMenuAndLosesNothing)
     Board_Puzzle* b = Jigsaw();
     ASSERT_NE(b, nullptr);
     SolverStroke(*b);
-    ASSERT_TRUE(storage->files.count("save.json"));
-    const std::string kept = storage->files["save.json"];
+    ASSERT_NE(Kept(), "");
+    const std::string name = Kept(), kept = storage->files[name];
 
     BoardSetup::captureBudget = 1;
     GameHost::StartGame(19);
-    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nframes 30");
+    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nframes 20\n"
+        "click Game_0/Btn_Resume\nframes 30");
     EXPECT_EQ(Jigsaw(), nullptr);
     EXPECT_NE(Named("Win_GameMenu"), nullptr);
     EXPECT_EQ(Named("Win_Board"), nullptr);
@@ -353,11 +368,11 @@ TEST_F(BigBoardTest, ABuildRefusedItsMemoryGoesBackToTheGameMenuAndLosesNothing)
     for (const std::string& line : Log::Lines())
         logged = logged || line.find("was not built") != std::string::npos;
     EXPECT_TRUE(logged);
-    EXPECT_EQ(storage->files["save.json"], kept);
+    EXPECT_EQ(storage->files[name], kept);
 
     // With the memory back, the kept game continues.
     BoardSetup::captureBudget = kBudget;
-    Run("click Btn_Back\nframes 20\nclick Btn_Continue\nwait 0.5");
+    Run("click Btn_Back\nframes 20\n" + std::string(kContinue));
     EXPECT_NE(Jigsaw(), nullptr);
 }
 
@@ -430,7 +445,7 @@ TEST_F(BigBoardTest, AKeptGameWhosePictureChangedSizeContinuesOnTheNewPicture) {
 
     Assets::SetDataDir((dir / "second").string());
     GameHost::StartGame(24);
-    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5");
+    Run(std::string("frames 2\nclick Btn_Play\nframes 3\n") + kContinue);
     b = Jigsaw();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->sizeBoardX, 50);

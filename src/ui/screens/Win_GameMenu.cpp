@@ -10,7 +10,9 @@
 #include "save/Settings.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
+#include "ui/screens/LeaveGame.h"
 #include "ui/screens/Notice.h"
+#include "ui/screens/PictureShelf.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
 
@@ -100,6 +102,13 @@ void Win_GameMenu::BackMainMenu() {
 
 void Win_GameMenu::GameSelectImage(const Args& args) {
     Texture* picture = ArgAs<Texture*>(args, 0);
+    Object* panel = rootImages ? rootImages->parent() : nullptr;
+    const ImagePages* pages = panel ? panel->GetComponentInChildren<ImagePages>(true) : nullptr;
+    if (pages && pages->removing) {
+        if (GameType::IsOwnPicture(picture) && PictureShelf::askRemove)
+            PictureShelf::askRemove(picture);
+        return;
+    }
     int32_t largest = 0;
     if (picture && !GameType::PictureMakes(*picture, Game::piecesX, largest)) {
         Notice::Post("This picture is too small for " + std::to_string(Game::piecesX) + " x " +
@@ -107,7 +116,8 @@ void Win_GameMenu::GameSelectImage(const Args& args) {
                      " across");
         return;
     }
-    EventDispatcher::SendEvent(EventName::BoardStartGame, Args{picture});
+    // A puzzle already under way is replaced only after asking.
+    LeaveGame::StartNew(picture);
 }
 
 bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
@@ -119,6 +129,8 @@ bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
         BackMainMenu();
     } else if (op == "SetData" && args) {
         SetData(*args);
+    } else if (op == "AddPicture") {
+        if (PictureShelf::add) PictureShelf::add();
     } else if (op == "GameSelectImage" && args) {
         GameSelectImage(*args);
     } else {
