@@ -28,7 +28,9 @@ void SaveKeeper::Awake() {
     (void)hooked;
     Sound::SetMuted(Settings::Current().muted);
     EventDispatcher::Add(EventName::BoardStartGame, this, [this](const Args&) { BoardStarted(); });
-    EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
+    // The move is kept at the end of its frame, once every listener has heard it: the count of
+    // moves is raised by a listener that may come after this one.
+    EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { moveToKeep_ = true; });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
 }
 
@@ -73,12 +75,17 @@ void SaveKeeper::BoardStarted() {
     recordText_.clear(); // the last game's record line is not this game's
     cuts_.clear();
     pending_.reset();
+    moveToKeep_ = false;
     if (Game::piecesX >= SavedGame::kMinPieces)
         Settings::Current().pieces[Game::gameID] = Game::piecesX;
     Settings::Store();
 }
 
 void SaveKeeper::FrameEnd() {
+    if (moveToKeep_) {
+        moveToKeep_ = false;
+        SaveNow();
+    }
     if (boardStarted_) {
         if (BoardBase* b = LiveBoard()) {
             boardStarted_ = false;
