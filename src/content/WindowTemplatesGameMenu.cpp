@@ -69,8 +69,11 @@ Object* BuildNotice() {
     Object* root = Stretched("Notice", nullptr);
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
-    // Just above the banner: over the panels' lower margins, clear of titles and captions.
-    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 22}, {520, 40});
+    // Just above the banner, over the lower edge of the pictures panel only: the hint
+    // beside it stays readable.
+    const float panelW = kGridW + 24;
+    Object* strip =
+        Node("Strip", body, {1, 0}, {-20 - panelW / 2, kBannerReserve + 30}, {panelW - 24, 32});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);

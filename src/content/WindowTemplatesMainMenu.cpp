@@ -1,4 +1,5 @@
 #include "content/Authored.h"
+#include "content/FullScreenButton.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
 #include "content/WindowTemplatesKit.h"
@@ -49,6 +50,7 @@ Object* BuildMainMenu() {
              kTextMuted);
         x += cardW + gap;
     }
+    AddFullScreenButton(root);
     return root;
 }
 

@@ -1,4 +1,5 @@
 #include "content/Authored.h"
+#include "content/FullScreenButton.h"
 #include "content/Palette.h"
 #include "content/WindowTemplatesKit.h"
 #include "ui/screens/FitInParent.h"
@@ -39,6 +40,7 @@ Object* BuildPause() {
                      {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
                  },
                  "Win_Pause", -86, {180, 40});
+    AddFullScreenButton(root);
     return root;
 }
 

@@ -145,7 +145,11 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         break;
     case SDL_KEYDOWN:
         // A held key repeats; the game acts on the press alone.
-        if (!e.key.repeat) Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11)
+            ToggleFullScreen();
+        else
+            Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
         break;
     default:
         pointer_.Handle(e, ratioX_, ratioY_);
@@ -220,6 +224,13 @@ float WindowFrontEnd::DisplayDpi() const {
     float ddpi = 0;
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
     return ddpi > 0 ? ddpi : 0;
+}
+
+void WindowFrontEnd::ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The desktop's own size: no mode change, so nothing flickers and the window comes back.
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Write(std::string("Full screen refused: ") + SDL_GetError());
 }
 
 void WindowFrontEnd::Resize(int width, int height) {
