@@ -3,6 +3,7 @@
 // hands one frame at a time to the browser's animation frame, then returns.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/SoftwareRaster.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Ui.h"
 #include "platform/backend/WebStorage.h"
 #include "util/TextureScale.h"
 
@@ -33,6 +35,9 @@ tess::GameApp& App() {
 // clang-format off
 EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu, int backDepth, int playing), {
     if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu, backDepth, playing);
+});
+EM_JS(void, PlaceAddButton, (double left, double top, double height, int centred), {
+    if (Module["tesseraPlaceAdd"]) Module["tesseraPlaceAdd"](left, top, height, centred);
 });
 EM_JS(void, Vibrate, (int ms), {
     if (Module["tesseraVibrate"]) Module["tesseraVibrate"](ms);
@@ -50,6 +55,31 @@ bool WindowShown(const char* name) {
         if (tess::Object* o = s->FindPath(std::string("Canvas/UIRoot/") + name))
             if (o->activeInHierarchy()) return true;
     return false;
+}
+
+tess::Object* Shown(const std::string& path) {
+    for (tess::Scene* s : tess::Engine::Scenes())
+        if (tess::Object* o = s->FindPath("Canvas/UIRoot/" + path))
+            if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+// The game menu leaves room for the page's "Add a picture" button: beside Back on a wide screen,
+// between the piece count and the pictures on a tall one. In screen pixels from the top left
+// (as the nodes' screen rectangles are); the page turns them into its own.
+void PlaceAddPicture() {
+    static float last[4] = {-1, -1, -1, -1};
+    tess::Object* back = Shown("Win_GameMenu/Body/Btn_Back");
+    tess::Object* pieces = Shown("Win_GameMenu/Body/Pieces");
+    if (!back || !pieces) return;
+    const tess::Rect b = back->GetComponent<tess::RectNode>()->ScreenRect();
+    const tess::Rect p = pieces->GetComponent<tess::RectNode>()->ScreenRect();
+    const bool tall = tess::Screen::height > tess::Screen::width;
+    const float spot[4] = {tall ? p.x + p.width / 2 : b.xMax() + b.height * 0.3f,
+                           tall ? p.yMax() + b.height * 0.15f : b.y, b.height, tall ? 1.0f : 0.0f};
+    if (std::equal(spot, spot + 4, last)) return;
+    std::copy(spot, spot + 4, last);
+    PlaceAddButton(spot[0], spot[1], spot[2], tall ? 1 : 0);
 }
 
 // How many presses of the back key the open windows take before there is nothing left to go back
@@ -71,8 +101,9 @@ void Report(double ms) {
     if (menuNow) g_menuSeen = true;
     const bool playing =
         WindowShown("Win_Board") && !WindowShown("Win_Pause") && !WindowShown("Win_GameOver");
-    ReportFrame(ms, menuNow ? 1 : 0, WindowShown("Win_GameMenu") ? 1 : 0, BackDepth(),
-                playing ? 1 : 0);
+    const bool gameMenu = WindowShown("Win_GameMenu");
+    if (gameMenu) PlaceAddPicture();
+    ReportFrame(ms, menuNow ? 1 : 0, gameMenu ? 1 : 0, BackDepth(), playing ? 1 : 0);
 }
 
 void Tick() {

@@ -8,8 +8,6 @@ Screenshots and the figures go to DIR. Exits 0 when every check passed, 1 otherw
 named in one line), 2 when the test itself cannot run."""
 
 import argparse
-import functools
-import http.server
 import json
 import os
 import statistics
@@ -21,7 +19,9 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import cdp  # noqa: E402
+import web_server  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = 7
@@ -38,8 +38,9 @@ class Run:
         os.makedirs(self.out, exist_ok=True)
         self.failures = []
         self.figures = {}
-        handler = functools.partial(Quiet, directory=os.path.abspath(args.web))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.aims = []
+        # The page's own server (scripts/web.sh's): it sends the compressed copies.
+        self.server = web_server.server(args.web)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/index.html" % self.server.server_address[1]
 
@@ -63,7 +64,7 @@ class Run:
 
     # --- the native game beside it -------------------------------------------------------------
 
-    def native(self, text, width, height, shot):
+    def native(self, text, width, height, shot, dpi=None):
         """Runs the scenario headless and returns the screenshot it took."""
         work = tempfile.mkdtemp(prefix="tessera-native-")
         script = os.path.join(work, "s.txt")
@@ -72,7 +73,8 @@ class Run:
             f.write(text + "wait 1\nscreenshot %s\n" % path)
         r = subprocess.run([os.path.join(self.args.native, "tessera"), "--headless", "--seed",
                             str(SEED), "--screen", "%dx%d" % (width, height), "--data", work,
-                            "--script", script], capture_output=True, text=True, timeout=300)
+                            "--script", script] + (["--dpi", str(dpi)] if dpi else []),
+                           capture_output=True, text=True, timeout=300)
         if r.returncode != 0:
             raise cdp.BrowserError("native run failed: " + r.stderr.strip().splitlines()[-1])
         return path
@@ -149,6 +151,15 @@ class Run:
         return page.eval("document.getElementById('notice').style.display === 'block' ? "
                          "document.getElementById('notice').textContent : ''")
 
+    def label(self, page, name):
+        """The text of the label on the named object, None when there is none."""
+        for o in self.objects(self.dump(page)):
+            if o["name"] == name:
+                for c in o["components"]:
+                    if c["type"] == "Label":
+                        return c.get("text")
+        return None
+
     def no_errors(self, page, what):
         errors = page.errors()
         self.check(not errors, "%s: no console error%s" % (what, (": " + errors[0]) if errors else ""))
@@ -211,11 +222,15 @@ class Run:
                    % (screen["width"], screen["height"]))
         # The game is kept after every move: a new page continues it with the piece in place.
         placed = before + 1
+        moves = self.label(page, "Moves")
         page.wait_for("Module.tesseraSynced()", 30, "the copy into the browser's storage")
         if self.play(page, scenario("menu.txt", "continue.txt"), "continue after a reload"):
             page.wait_frames(5)
             self.check(self.placed(page) == placed,
                        "reload: Continue brings back the saved game with its placed piece")
+            again = self.label(page, "Moves")
+            self.check(moves == again and moves != "0 moves",
+                       "reload: Continue has the same move count (%s, then %s)" % (moves, again))
         # The page is reloaded in the middle of the next drag: it comes back, nothing saved lost.
         move = self.next_move(page, 3)
         if move:
@@ -352,6 +367,101 @@ class Run:
             self.check(self.window_open(page, "Win_GameOver"), "storage full: the game goes on to its end")
         self.no_errors(page, "storage full")
 
+    # --- installed, offline, on a phone --------------------------------------------------------
+
+    def first_load(self, browser):
+        """A first visit at 9 Mbit/s with 60 ms of latency: the bytes on the wire and the time to the
+        first main-menu frame, and the compressed copies the server sends."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 60,
+                                                       "downloadThroughput": 9e6 / 8,
+                                                       "uploadThroughput": 9e6 / 8})
+        mark = len(browser.events)
+        if not self.play(page, scenario("menu.txt"), "first load at 9 Mbit/s"):
+            return
+        at = page.eval("Module.tesseraMenuAt")
+        with browser.lock:
+            events = [e for e in browser.events[mark:] if e.get("sessionId") == page.session]
+        wire = sum(e["params"].get("encodedDataLength", 0) for e in events
+                   if e["method"] == "Network.loadingFinished")
+        encodings = {}
+        for e in events:
+            if e["method"] == "Network.responseReceived":
+                r = e["params"]["response"]
+                headers = {k.lower(): v for k, v in r.get("headers", {}).items()}
+                encodings[r["url"].split("?")[0].rsplit("/", 1)[-1]] = headers.get("content-encoding", "")
+        self.check(all(encodings.get(f) in ("br", "gzip") for f in ("tessera.wasm", "tessera.data", "tessera.js")),
+                   "first load: the server sends the build compressed (%s)" % ", ".join(
+                       "%s %s" % (k, v or "plain") for k, v in sorted(encodings.items()) if k.startswith("tessera")))
+        self.aims.append(("first download on the wire", wire / 1e6, "MB", 4))
+        self.aims.append(("first main-menu frame at 9 Mbit/s, 60 ms", at, "ms", 3000))
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+        self.no_errors(page, "first load")
+
+    def offline(self, browser):
+        """The manifest is found and valid; once the worker keeps the files, a load with the
+        network off reaches the main menu and plays a 3 x 3 jigsaw to its end."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if not self.play(page, scenario("menu.txt"), "installable"):
+            return
+        m = page.send("Page.getAppManifest")
+        data = json.loads(m.get("data") or "{}")
+        sizes = {i.get("sizes") for i in data.get("icons", [])}
+        self.check(m.get("url", "").endswith("manifest.webmanifest") and not m.get("errors")
+                   and data.get("name") == "Tessera" and data.get("display") == "standalone"
+                   and {"192x192", "512x512"} <= sizes and data.get("background_color"),
+                   "installable: the manifest is found and valid (%s)" % (m.get("errors") or "no errors"))
+        # Every icon the manifest names is a picture of its stated size.
+        shown = page.eval("""Promise.all(%s.map((i) => new Promise((ok) => {
+                const im = new Image(); im.onload = () => ok(im.width + 'x' + im.height === i.sizes);
+                im.onerror = () => ok(false); im.src = i.src; }))).then((all) => all.every(Boolean))"""
+                          % json.dumps(data.get("icons", [])))
+        self.check(shown, "installable: every icon is there at its size")
+        kept = page.wait_for("""navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')
+                .then((on) => on && caches.keys()).then((k) => k && k.length === 1 &&
+                  caches.open(k[0]).then((c) => c.keys()).then((r) => r.length))""", 60,
+                             "the offline worker's cache")
+        self.check(kept >= 5, "offline: the worker keeps the page and its files (%d)" % kept)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+        if self.play(page, scenario("menu.txt"), "offline main menu"):
+            self.aims.append(("warm start from the cache", page.eval("Module.tesseraMenuAt"), "ms", 1000))
+            self.check(self.window_open(page, "Win_MainMenu"), "offline: the page loads and shows the main menu")
+        if self.play(page, scenario("jigsaw3.txt", "solve.txt"), "offline 3 x 3 jigsaw"):
+            page.wait_frames(10)
+            self.check(self.window_open(page, "Win_GameOver"), "offline: a 3 x 3 jigsaw plays to its end")
+            self.shot(page, "offline_game_over.png")
+        self.no_errors(page, "offline")
+
+    def back_key(self, browser):
+        """The browser's back on a board opens the pause window, again resumes; the page stays."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if not self.play(page, scenario("jigsaw3.txt"), "back on a board"):
+            return
+        page.wait_frames(10)
+        href = page.eval("location.href")
+        # The player has touched the page (a browser keeps history entries for such a page).
+        page.touch("touchStart", 5, 400)
+        page.touch("touchEnd", 5, 400)
+        page.wait_frames(5)
+        steps = [("history.back()", "Win_Pause", True, "opens the pause window"),
+                 ("history.back()", "Win_Pause", False, "again resumes the board"),
+                 ("history.back(); history.back()", "Win_Board", True,
+                  "twice at once keeps the game")]
+        for js, window, shown, what in steps:
+            page.eval(js)
+            page.wait_frames(40)
+            self.check(self.window_open(page, window) == shown and page.eval("location.href") == href
+                       and not page.eval("!!window.__tesseraLeaving"),
+                       "back on a board: %s and the page stays" % what)
+        self.no_errors(page, "back on a board")
+
     def no_webgl(self):
         browser = cdp.Browser(["--disable-3d-apis"])
         try:
@@ -365,6 +475,31 @@ class Run:
                 web = self.shot(page, "main_menu_no_webgl.png")
                 self.same_picture(web, os.path.join(self.out, "native_main_menu.png"), "no WebGL main menu")
             self.no_errors(page, "no WebGL")
+            # A phone's density: the canvas keeps one pixel per CSS pixel, drawn across all of it,
+            # and a tap lands where it is drawn.
+            page = browser.new_page()
+            page.viewport(390, 844, 3, mobile=True)
+            if self.play(page, "frames 2\n", "no WebGL at ratio 3"):
+                page.wait_frames(5)
+                dump = self.dump(page)
+                self.check((dump["screen"]["width"], dump["screen"]["height"]) == (390, 844),
+                           "no WebGL at ratio 3: the game draws 390x844 (%dx%d)"
+                           % (dump["screen"]["width"], dump["screen"]["height"]))
+                play = next(o for o in self.objects(dump) if o["name"] == "Btn_Play")
+                x, y, w, h = play["screenRect"]
+                page.touch("touchStart", x + w / 2, y + h / 2)
+                page.touch("touchEnd", x + w / 2, y + h / 2)
+                page.wait_frames(30)
+                self.check(self.window_open(page, "Win_MainMenu"), "no WebGL at ratio 3: a tap on Play opens the main menu")
+                page.wait_frames(40)
+                web = self.shot(page, "main_menu_no_webgl_ratio3.png")
+                small = os.path.join(self.out, "main_menu_no_webgl_ratio3_css.png")
+                from PIL import Image  # Debian's python3-pil, which the web build installs
+                with Image.open(web) as im:
+                    im.convert("RGB").resize((390, 844), Image.BOX).save(small)
+                native = self.native(scenario("menu.txt"), 390, 844, "native_main_menu_390x844.png", dpi=96)
+                self.same_picture(small, native, "no WebGL at ratio 3: the main menu across the whole canvas")
+            self.no_errors(page, "no WebGL at ratio 3")
         finally:
             browser.close()
 
@@ -372,7 +507,10 @@ class Run:
         browser = cdp.Browser()
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
-                         self.board18, self.tiny_window, self.storage_refused, self.storage_full):
+                         self.board18, self.tiny_window, self.storage_refused, self.storage_full,
+                         self.first_load, self.offline, self.back_key):
+                if self.args.only and step.__name__ not in self.args.only:
+                    continue
                 try:
                     step(browser)
                 except cdp.BrowserError as e:
@@ -381,13 +519,18 @@ class Run:
         finally:
             browser.close()
         try:
-            self.no_webgl()
+            if not self.args.only or "no_webgl" in self.args.only:
+                self.no_webgl()
         except cdp.BrowserError as e:
             self.check(False, "no_webgl: %s" % e)
         self.native_figures()
         print("figures (printed, not checked; aims: first frame 1000 ms, a frame of play 4 ms):")
         for name in sorted(self.figures):
             print("  %-36s %8.2f ms" % (name, self.figures[name]))
+        print("load figures beside their aims (printed, not checked):")
+        for name, value, unit, aim in self.aims:
+            print("  %-44s %8.2f %s (aim <= %g %s)" % (name, value, unit, aim, unit))
+            self.figures[name] = value
         with open(os.path.join(self.out, "figures.json"), "w") as f:
             json.dump(self.figures, f, indent=1)
         print("screenshots in " + self.out)
@@ -397,16 +540,12 @@ class Run:
         return 0
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--web", required=True, help="the web build folder (index.html, tessera.js)")
     parser.add_argument("--native", required=True, help="the native build folder (tessera, tessera_pngdiff)")
     parser.add_argument("--out", required=True, help="where screenshots and figures go")
+    parser.add_argument("--only", nargs="*", help="run only these checks (by name), while working on them")
     args = parser.parse_args()
     for need in (os.path.join(args.web, "index.html"), os.path.join(args.web, "tessera.wasm"),
                  os.path.join(args.native, "tessera"), os.path.join(args.native, "tessera_pngdiff")):

@@ -62,7 +62,10 @@ def used_characters(sources):
 
 def cut_font(src, dest, text):
     try:
+        import logging
         from fontTools import subset
+        # Tables it leaves out (a font tool's timestamp) are not news.
+        logging.getLogger("fontTools").setLevel(logging.ERROR)
     except ImportError:
         shutil.copyfile(src, dest)
         say("fontTools missing (Debian's python3-fonttools): %s kept whole" % os.path.basename(src))
