@@ -302,6 +302,26 @@ class Run:
         page.wait_frames(3)
         self.check(page.eval("document.getElementById('addPicture').style.display") == "block",
                    "own picture: the game menu shows the page's button for adding a picture")
+        # Its text as the native game draws it: every character is in the browser's cut fonts.
+        page.wait_frames(40)
+        page.eval("document.getElementById('addPicture').style.visibility = 'hidden'")
+        web = self.shot(page, "game_menu.png")
+        page.eval("document.getElementById('addPicture').style.visibility = ''")
+        native = self.native(scenario("menu.txt", "game_menu.txt"), 1280, 720, "native_game_menu.png")
+        self.same_picture(web, native, "game menu 1280x720")
+        # The piece count's buttons alone, where a glyph missing from the cut fonts ("−") shows.
+        from PIL import Image  # Debian's python3-pil, which the web build installs
+        dump = self.dump(page)
+        for name in ("Btn_Minus", "Btn_Plus"):
+            node = next(o for o in self.objects(dump) if o["name"] == name)
+            x, y, w, h = (int(round(v)) for v in node["screenRect"])
+            crops = []
+            for path in (web, native):
+                crop = "%s_%s.png" % (path[:-4], name)
+                with Image.open(path) as im:
+                    im.convert("RGB").crop((x, y, x + w, y + h)).save(crop)
+                crops.append(crop)
+            self.same_picture(crops[0], crops[1], "game menu's %s" % name)
         picker = page.send("Runtime.evaluate", {"expression": "document.getElementById('picker')"})
         root = os.path.dirname(os.path.dirname(HERE))
 
@@ -370,9 +390,15 @@ class Run:
         page.viewport(1280, 720)
         if not self.play(page, scenario("menu.txt"), "tiny window"):
             return
-        page.viewport(200, 120)
-        page.wait_frames(5)
-        self.check("too small" in self.notice(page), "tiny window: the page says so on screen")
+        for w, h in ((200, 120), (230, 150)):
+            page.viewport(w, h)
+            page.wait_frames(5)
+            box = page.eval("(() => { const r = document.getElementById('notice').getBoundingClientRect();"
+                            " return [r.left, r.top, r.right, r.bottom]; })()")
+            self.check("too small" in self.notice(page) and box[0] >= 0 and box[1] >= 0
+                       and box[2] <= w and box[3] <= h,
+                       "tiny window %dx%d: the page says so on screen, inside the window (%s)"
+                       % (w, h, " ".join("%.0f" % v for v in box)))
         page.viewport(1280, 720)
         page.wait_frames(5)
         self.check(self.notice(page) == "" and self.window_open(page, "Win_MainMenu"),

@@ -18,6 +18,7 @@ import hashlib
 import json
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -54,7 +55,12 @@ def used_characters(sources):
             for name in files:
                 if name.endswith((".cpp", ".h")):
                     with open(os.path.join(folder, name), encoding="utf-8", errors="ignore") as f:
-                        chars.update(c for c in f.read() if ord(c) > 0x7F)
+                        text = f.read()
+                    chars.update(c for c in text if ord(c) > 0x7F)
+                    # Characters written as escapes: UTF-8 bytes ("\xE2\x88\x92") and \u names.
+                    for run in re.findall(r"(?:\\x[0-9A-Fa-f]{2})+", text):
+                        chars.update(bytes.fromhex(run.replace("\\x", "")).decode("utf-8", "ignore"))
+                    chars.update(chr(int(h, 16)) for h in re.findall(r"\\u([0-9A-Fa-f]{4})", text))
     # The replacement character stands in for bytes that are not UTF-8.
     chars.add("\ufffd")
     return "".join(sorted(chars))
