@@ -25,7 +25,7 @@ self.addEventListener("activate", (event) => {
 // Shown instead of the browser's own error page when neither the cache nor the network has the page.
 function offlinePage() {
   return new Response("<!doctype html><meta charset=utf-8><meta name=viewport content='width=device-width'>" +
-    "<title>Tessera</title><body style='background:#0e1a30;color:#fff;font:16px sans-serif;padding:2em'>" +
+    "<title>Tessera</title><link rel=icon href='data:,'><body style='background:#0e1a30;color:#fff;font:16px sans-serif;padding:2em'>" +
     "<h1>Tessera</h1><p>The game's files are not kept on this device any more and there is no " +
     "network. Connect once and reload: the game is kept for offline play again.</p>",
     { headers: { "Content-Type": "text/html; charset=utf-8" } });
@@ -48,6 +48,11 @@ self.addEventListener("fetch", (event) => {
       const name = new URL(request.url).pathname.split("/").pop() || PAGE;
       if (cache && fresh.ok && (FILES.includes(name) || navigation)) {
         cache.put(navigation ? PAGE : request, fresh.clone()).catch(() => {});
+        // The page itself was lost: so were the others, which come back all together.
+        if (navigation) {
+          event.waitUntil(cache.addAll(FILES.filter((f) => f !== PAGE)
+            .map((f) => new Request(f, { cache: "no-cache" }))).catch(() => {}));
+        }
       }
       return fresh;
     } catch (err) {

@@ -42,7 +42,20 @@ class Run:
         # The page's own server (scripts/web.sh's): it sends the compressed copies.
         self.server = web_server.server(args.web)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.serving = True
         self.base = "http://127.0.0.1:%d/index.html" % self.server.server_address[1]
+
+    def server_down(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.serving = False
+
+    def server_up(self):
+        if self.serving:
+            return
+        self.server = web_server.server(self.args.web, self.server.server_address[1])
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.serving = True
 
     def check(self, ok, what):
         print(("ok   " if ok else "FAIL ") + what, flush=True)
@@ -500,9 +513,11 @@ class Run:
                   caches.open(k[0]).then((c) => c.keys()).then((r) => r.length))""", 60,
                              "the offline worker's cache")
         self.check(kept >= 5, "offline: the worker keeps the page and its files (%d)" % kept)
+        # The network off: the page's own requests, and the server gone for the worker's.
         page.send("Network.enable")
         page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
                                                        "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server_down()
         if self.play(page, scenario("menu.txt"), "offline main menu"):
             self.aims.append(("warm start from the cache", page.eval("Module.tesseraMenuAt"), "ms", 1000))
             self.check(self.window_open(page, "Win_MainMenu"), "offline: the page loads and shows the main menu")
@@ -511,6 +526,23 @@ class Run:
             self.check(self.window_open(page, "Win_GameOver"), "offline: a 3 x 3 jigsaw plays to its end")
             self.shot(page, "offline_game_over.png")
         self.no_errors(page, "offline")
+        # The cache cleared (the worker stays): offline the page says so itself, never the
+        # browser's error page; back online the game loads and is kept again.
+        page.eval("caches.keys().then((k) => Promise.all(k.map((n) => caches.delete(n))))")
+        page.reload()
+        own = page.wait_for(page.FRESH + "document.readyState === 'complete' && document.body && "
+                            "document.body.innerText", 30, "the page without its files")
+        self.check("not kept on this device" in own, "offline with the cache cleared: the game's own page "
+                   "says what to do (%s)" % own[:60].replace("\n", " "))
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server_up()
+        if self.play(page, scenario("menu.txt"), "online again"):
+            kept = page.wait_for("caches.keys().then((k) => k.length === 1 && caches.open(k[0]))"
+                                 ".then((c) => c && c.keys()).then((r) => r && r.length >= %d && r.length)"
+                                 % kept, 60, "the files kept again")
+            self.check(kept, "online again: the game loads and its files are kept again (%d)" % kept)
+        self.no_errors(page, "cache cleared")
 
     def back_key(self, browser):
         """The browser's back on a board opens the pause window, again resumes; the page stays."""
@@ -535,6 +567,44 @@ class Run:
                        and not page.eval("!!window.__tesseraLeaving"),
                        "back on a board: %s and the page stays" % what)
         self.no_errors(page, "back on a board")
+
+    def phone_manners(self, browser):
+        """The full-screen button and the wake lock where the browser has them and where it has
+        not: either works, or one console line says why, and the game goes on."""
+        absent = """delete Element.prototype.requestFullscreen;
+                    Object.defineProperty(Navigator.prototype, 'wakeLock', { get: undefined });
+                    delete Navigator.prototype.wakeLock;"""
+        for what, script in (("present", None), ("absent", absent)):
+            page = browser.new_page()
+            page.viewport(390, 844, 3, mobile=True)
+            if script:
+                page.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            if not self.play(page, scenario("menu.txt"), "full screen " + what):
+                continue
+            page.wait_frames(40)
+            node = next(o for o in self.objects(self.dump(page)) if o["name"] == "Btn_FullScreen")
+            x, y, w, h = (v / 3 for v in node["screenRect"])
+            page.touch("touchStart", x + w / 2, y + h / 2)
+            page.touch("touchEnd", x + w / 2, y + h / 2)
+            page.wait_frames(20)
+            lines = [t for _, t in page.console() if "Full screen" in t]
+            full = page.eval("!!document.fullscreenElement")
+            self.check((full and not lines) or (not full and len(lines) == 1),
+                       "full screen %s: the button takes the page to full screen or says why once (%s)"
+                       % (what, "full screen" if full else lines[:1]))
+            self.check(self.window_open(page, "Win_MainMenu"), "full screen %s: the game goes on" % what)
+            if self.play(page, scenario("jigsaw3.txt"), "wake lock " + what):
+                page.wait_frames(20)
+                awake = page.eval("Module.tesseraAwake()")
+                lines = [t for _, t in page.console() if "screen may dim" in t]
+                self.check((awake and not lines) or (not awake and len(lines) == 1),
+                           "wake lock %s: a board keeps the screen on or says why once (%s)"
+                           % (what, "awake" if awake else lines[:1]))
+                page.eval("history.back()")
+                page.wait_frames(40)
+                self.check(self.window_open(page, "Win_Pause") and not page.eval("Module.tesseraAwake()"),
+                           "wake lock %s: the pause window lets the screen sleep" % what)
+            self.no_errors(page, "phone manners " + what)
 
     def no_webgl(self):
         browser = cdp.Browser(["--disable-3d-apis"])
@@ -582,7 +652,7 @@ class Run:
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
                          self.board18, self.tiny_window, self.storage_refused, self.storage_full,
-                         self.first_load, self.offline, self.back_key):
+                         self.first_load, self.offline, self.back_key, self.phone_manners):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue
                 try:
@@ -590,6 +660,7 @@ class Run:
                 except cdp.BrowserError as e:
                     self.check(False, "%s: %s" % (step.__name__, e))
                 browser.close_pages()
+                self.server_up()  # a check that stopped it midway
         finally:
             browser.close()
         try:
