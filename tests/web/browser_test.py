@@ -10,6 +10,7 @@ named in one line), 2 when the test itself cannot run."""
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -50,10 +51,10 @@ class Run:
         self.server.server_close()
         self.serving = False
 
-    def server_up(self):
+    def server_up(self, folder=None):
         if self.serving:
             return
-        self.server = web_server.server(self.args.web, self.server.server_address[1])
+        self.server = web_server.server(folder or self.args.web, self.server.server_address[1])
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.serving = True
 
@@ -544,6 +545,54 @@ class Run:
             self.check(kept, "online again: the game loads and its files are kept again (%d)" % kept)
         self.no_errors(page, "cache cleared")
 
+    def new_build(self, browser):
+        """A new build arrives while a tab of the old one plays: its worker takes over and drops
+        the old cache, the old tab plays on and says once that the new version comes next time."""
+        page = browser.new_page()
+        page.viewport(844, 390, 3, mobile=True)
+        if not self.play(page, scenario("jigsaw3.txt"), "new build"):
+            return
+        old = page.wait_for("navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')"
+                            ".then((on) => on && caches.keys()).then((k) => k && k.length === 1 && k[0])", 60,
+                            "the first build's cache")
+        # The next build: the same files but a worker of another version, served from a copy.
+        copy = tempfile.mkdtemp(prefix="tessera-newbuild-")
+        try:
+            shutil.copytree(self.args.web, copy, dirs_exist_ok=True)
+            for name in ("sw.js.br", "sw.js.gz"):
+                if os.path.exists(os.path.join(copy, name)):
+                    os.remove(os.path.join(copy, name))
+            with open(os.path.join(copy, "sw.js")) as f:
+                worker = f.read()
+            with open(os.path.join(copy, "sw.js"), "w") as f:
+                f.write(worker.replace('const VERSION = "', 'const VERSION = "next-'))
+            self.server_down()
+            self.server_up(copy)
+            page.eval("navigator.serviceWorker.getRegistration().then((r) => r.update())")
+            new = page.wait_for("caches.keys().then((k) => k.length === 1 && k[0] !== %s && k[0])" % json.dumps(old),
+                                60, "the new build's cache")
+            page.wait_frames(5)
+            lines = [t for _, t in page.console() if "new version" in t]
+            self.check(new.startswith("tessera-next-") and len(lines) == 1,
+                       "new build: its cache replaces the old one and the open tab says so once (%s)"
+                       % (lines[:1] or "no line"))
+            move = self.next_move(page, 3)
+            placed = self.placed(page)
+            if self.check(move is not None, "new build: the old tab has a piece to drag"):
+                page.touch("touchStart", *move[0])
+                page.wait_frames(2)
+                page.send("Input.dispatchTouchEvent", {"type": "touchMove",
+                                                       "touchPoints": [{"x": move[1][0], "y": move[1][1], "id": 1}]})
+                page.wait_frames(2)
+                page.touch("touchEnd", *move[1])
+                page.wait_frames(30)
+                self.check(self.placed(page) == placed + 1, "new build: the old tab plays on")
+        finally:
+            self.server_down()
+            self.server_up()
+            shutil.rmtree(copy, ignore_errors=True)
+        self.no_errors(page, "new build")
+
     def back_key(self, browser):
         """The browser's back on a board opens the pause window, again resumes; the page stays."""
         page = browser.new_page()
@@ -652,7 +701,8 @@ class Run:
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
                          self.board18, self.tiny_window, self.storage_refused, self.storage_full,
-                         self.first_load, self.offline, self.back_key, self.phone_manners):
+                         self.first_load, self.offline, self.new_build, self.back_key,
+                         self.phone_manners):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue
                 try:
