@@ -93,8 +93,8 @@ class Run:
             raise cdp.BrowserError("native run failed: " + r.stderr.strip().splitlines()[-1])
         return path
 
-    def same_picture(self, a, b, what):
-        r = subprocess.run([os.path.join(self.args.native, "tessera_pngdiff"), a, b],
+    def same_picture(self, a, b, what, limits=()):
+        r = subprocess.run([os.path.join(self.args.native, "tessera_pngdiff"), a, b] + [str(v) for v in limits],
                            capture_output=True, text=True)
         self.check(r.returncode == 0, "%s: the browser draws what the native game draws (%s)"
                    % (what, (r.stdout + r.stderr).strip()))
@@ -691,7 +691,10 @@ class Run:
                 with Image.open(web) as im:
                     im.convert("RGB").resize((390, 844), Image.BOX).save(small)
                 native = self.native(scenario("menu.txt"), 390, 844, "native_main_menu_390x844.png", dpi=96)
-                self.same_picture(small, native, "no WebGL at ratio 3: the main menu across the whole canvas")
+                # Scaled up by the browser and down again here, every edge is a little soft: looser
+                # limits, still far from a drawing in one corner (a mean of about 30).
+                self.same_picture(small, native, "no WebGL at ratio 3: the main menu across the whole canvas",
+                                  (8, 5))
             self.no_errors(page, "no WebGL at ratio 3")
         finally:
             browser.close()

@@ -101,8 +101,8 @@ def to_jpeg(src, dest):
             # A picture with see-through parts keeps them: JPEG has none.
             shutil.copyfile(src, dest[:-4] + ".png")
             return
-        # Full colour resolution (no chroma subsampling): the pieces' edges stay crisp.
-        im.convert("RGB").save(dest, "JPEG", quality=90, subsampling=0, optimize=True)
+        # The web's usual quality: a zoomed board shows no difference worth its bytes.
+        im.convert("RGB").save(dest, "JPEG", quality=85, subsampling=2, optimize=True)
 
 
 def assets(src, dest, sources):
