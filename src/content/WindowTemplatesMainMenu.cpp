@@ -14,6 +14,7 @@ Object* BuildMainMenu() {
     Object* root = Stretched("Win_MainMenu", nullptr);
     Fill(root, kBackground);
     WindowRoot(root);
+    AddFullScreenButton(root);
     root->AddComponent<Win_MainMenu>();
     Object* body = Body(root);
 
@@ -50,7 +51,6 @@ Object* BuildMainMenu() {
              kTextMuted);
         x += cardW + gap;
     }
-    AddFullScreenButton(root);
     return root;
 }
 

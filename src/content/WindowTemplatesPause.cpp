@@ -15,6 +15,7 @@ Object* BuildPause() {
     Object* root = Stretched("Win_Pause", nullptr);
     Fill(root, {0, 0, 0, 0.55f});
     WindowRoot(root);
+    AddFullScreenButton(root);
     root->AddComponent<Animator>();
     auto* pause = root->AddComponent<Win_Pause>();
     // The room above the banner; the panel keeps its size there unless the room is too small.
@@ -40,7 +41,6 @@ Object* BuildPause() {
                      {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
                  },
                  "Win_Pause", -86, {180, 40});
-    AddFullScreenButton(root);
     return root;
 }
 
