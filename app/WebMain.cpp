@@ -64,22 +64,29 @@ tess::Object* Shown(const std::string& path) {
     return nullptr;
 }
 
-// The game menu leaves room for the page's "Add a picture" button: beside Back on a wide screen,
-// between the piece count and the pictures on a tall one. In screen pixels from the top left
-// (as the nodes' screen rectangles are); the page turns them into its own.
+// The game menu leaves room for the page's "Add a picture" button: beside Back, or between the
+// piece count and the pictures where the pictures are under it (upright). In screen pixels from the
+// top left (as the nodes' screen rectangles are); the page turns them into its own.
 void PlaceAddPicture() {
     static float last[4] = {-1, -1, -1, -1};
     tess::Object* back = Shown("Win_GameMenu/Body/Btn_Back");
     tess::Object* pieces = Shown("Win_GameMenu/Body/Pieces");
-    if (!back || !pieces) return;
+    tess::Object* pictures = Shown("Win_GameMenu/Body/Pictures");
+    if (!back || !pieces || !pictures) return;
     const tess::Rect b = back->GetComponent<tess::RectNode>()->ScreenRect();
     const tess::Rect p = pieces->GetComponent<tess::RectNode>()->ScreenRect();
-    const bool tall = tess::Screen::height > tess::Screen::width;
-    const float spot[4] = {tall ? p.x + p.width / 2 : b.xMax() + b.height * 0.3f,
-                           tall ? p.yMax() + b.height * 0.15f : b.y, b.height, tall ? 1.0f : 0.0f};
+    const tess::Rect q = pictures->GetComponent<tess::RectNode>()->ScreenRect();
+    // The upright layout has the pictures under the piece count: the button goes centred in the
+    // gap between them, as high as Back where the gap allows. Otherwise it goes beside Back.
+    const float gap = q.y - p.yMax();
+    const bool between = gap > 0;
+    const float height = between ? std::min(b.height, gap * 0.8f) : b.height;
+    const float spot[4] = {between ? p.x + p.width / 2 : b.xMax() + b.height * 0.3f,
+                           between ? p.yMax() + (gap - height) / 2 : b.y, height,
+                           between ? 1.0f : 0.0f};
     if (std::equal(spot, spot + 4, last)) return;
     std::copy(spot, spot + 4, last);
-    PlaceAddButton(spot[0], spot[1], spot[2], tall ? 1 : 0);
+    PlaceAddButton(spot[0], spot[1], spot[2], between ? 1 : 0);
 }
 
 // How many presses of the back key the open windows take before there is nothing left to go back

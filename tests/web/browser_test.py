@@ -355,6 +355,28 @@ class Run:
         page.wait_frames(10)
         thumb = "Thumb_my_jigsaw_lake"
         self.check(self.window_open(page, thumb), "own picture: a picked picture shows in My pictures")
+        # The game's notice of it leaves the piece count's hint readable; the page's button covers
+        # no control (the page arrows are shown now) and no hint, wide and upright.
+        def rects(dump, ratio):
+            return {o["name"]: [v / ratio for v in o["screenRect"]] for o in self.objects(dump)
+                    if o["activeInHierarchy"] and "screenRect" in o}
+
+        def meets(a, b):
+            return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+        shown = rects(self.dump(page), 1)
+        self.check("Strip" in shown and not meets(shown["Strip"], shown["Hint"]),
+                   "own picture: the game's notice of it keeps clear of the hint")
+        for w, h, ratio in ((1280, 720, 1), (844, 390, 3), (390, 844, 3)):
+            page.viewport(w, h, ratio, mobile=ratio > 1)
+            page.wait_frames(10)
+            box = page.eval("(() => { const r = document.getElementById('addPicture').getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height]; })()")
+            covered = [n for n, r in rects(self.dump(page), ratio).items()
+                       if (n.startswith(("Btn_", "Thumb_")) or n == "Hint") and meets(box, r)]
+            self.check(box[2] > 0 and not covered, "own picture at %dx%d: the page's button covers no control (%s)"
+                       % (w, h, ", ".join(covered) or "none"))
+        page.viewport(1280, 720)
         page.wait_for("Module.tesseraSynced()", 30, "the copy into the browser's storage")
         page.reload()
         page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", 120, "the reload")
