@@ -36,8 +36,8 @@ tess::GameApp& App() {
 EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu, int backDepth, int playing), {
     if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu, backDepth, playing);
 });
-EM_JS(void, PlaceAddButton, (double left, double top, double height, int centred), {
-    if (Module["tesseraPlaceAdd"]) Module["tesseraPlaceAdd"](left, top, height, centred);
+EM_JS(void, PlaceAddButton, (double left, double top, double height), {
+    if (Module["tesseraPlaceAdd"]) Module["tesseraPlaceAdd"](left, top, height);
 });
 EM_JS(void, Vibrate, (int ms), {
     if (Module["tesseraVibrate"]) Module["tesseraVibrate"](ms);
@@ -68,7 +68,7 @@ tess::Object* Shown(const std::string& path) {
 // piece count and the pictures where the pictures are under it (upright). In screen pixels from the
 // top left (as the nodes' screen rectangles are); the page turns them into its own.
 void PlaceAddPicture() {
-    static float last[4] = {-1, -1, -1, -1};
+    static float last[3] = {-1, -1, -1};
     tess::Object* back = Shown("Win_GameMenu/Body/Btn_Back");
     tess::Object* pieces = Shown("Win_GameMenu/Body/Pieces");
     tess::Object* pictures = Shown("Win_GameMenu/Body/Pictures");
@@ -76,17 +76,17 @@ void PlaceAddPicture() {
     const tess::Rect b = back->GetComponent<tess::RectNode>()->ScreenRect();
     const tess::Rect p = pieces->GetComponent<tess::RectNode>()->ScreenRect();
     const tess::Rect q = pictures->GetComponent<tess::RectNode>()->ScreenRect();
-    // The upright layout has the pictures under the piece count: the button goes centred in the
-    // gap between them, as high as Back where the gap allows. Otherwise it goes beside Back.
+    // The upright layout has the pictures under the piece count: the button goes into the gap
+    // between them, at its left end (the player's pages put their page turner at the right end),
+    // as high as Back where the gap allows. Otherwise it goes beside Back.
     const float gap = q.y - p.yMax();
     const bool between = gap > 0;
     const float height = between ? std::min(b.height, gap * 0.8f) : b.height;
-    const float spot[4] = {between ? p.x + p.width / 2 : b.xMax() + b.height * 0.3f,
-                           between ? p.yMax() + (gap - height) / 2 : b.y, height,
-                           between ? 1.0f : 0.0f};
-    if (std::equal(spot, spot + 4, last)) return;
-    std::copy(spot, spot + 4, last);
-    PlaceAddButton(spot[0], spot[1], spot[2], between ? 1 : 0);
+    const float spot[3] = {between ? p.x : b.xMax() + b.height * 0.3f,
+                           between ? p.yMax() + (gap - height) / 2 : b.y, height};
+    if (std::equal(spot, spot + 3, last)) return;
+    std::copy(spot, spot + 3, last);
+    PlaceAddButton(spot[0], spot[1], spot[2]);
 }
 
 // How many presses of the back key the open windows take before there is nothing left to go back
