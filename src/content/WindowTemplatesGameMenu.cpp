@@ -69,13 +69,14 @@ Object* BuildNotice() {
     Object* root = Stretched("Notice", nullptr);
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
-    // Just above the banner, over the lower edge of the pictures panel only: the hint
-    // beside it stays readable.
-    const float panelW = kGridW + 24;
-    Object* strip =
-        Node("Strip", body, {1, 0}, {-20 - panelW / 2, kBannerReserve + 30}, {panelW - 24, 32});
+    // Just above the banner (the notice puts its lower edge on the banner's top, whose height
+    // follows the screen's width), low enough to leave the piece count's hint readable. Nearly
+    // the canvas's width: the longest notices (a picture's name, why progress is not kept) are
+    // one line.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 14}, {660, 28});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
+    notice->strip = strip->GetComponent<RectNode>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);
     notice->label->wrap = false;
     return root;
@@ -110,7 +111,7 @@ Object* BuildGameMenu() {
     plus->GetComponent<ImageWidget>()->cornerRadius = 16;
     Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -34}, {160, 20}), "across and down", kSmallSize,
          kTextMuted);
-    Text(Node("Hint", sizes, {0.5f, 0}, {0, 28}, {150, 36}), "Then tap a picture\nto start",
+    Text(Node("Hint", sizes, {0.5f, 0}, {0, 44}, {150, 36}), "Then tap a picture\nto start",
          kSmallSize - 1, kTextMuted);
 
     // The pictures of the kind, three to a row.

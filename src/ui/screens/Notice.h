@@ -15,12 +15,15 @@ class Notice : public ComponentOf<Notice> {
     static constexpr const char* kTypeName = "Notice";
 
     Ref<Label> label;
+    Ref<RectNode> strip; // its box, set down on the banner's top edge
     float seconds = 3;
 
-    // Shows text over the active scene's canvas, in place of a notice already shown.
-    static void Post(const std::string& text);
+    // Shows text over the active scene's canvas, in place of a notice already shown; false when
+    // no scene shows a canvas yet.
+    static bool Post(const std::string& text);
 
     void Start() override;
+    void LateUpdate() override;
     void Fields(FieldVisitor& v) override;
 
   private:
