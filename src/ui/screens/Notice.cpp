@@ -34,6 +34,9 @@ void Notice::Start() {
 void Notice::LateUpdate() {
     RectNode* box = strip.Get();
     if (!box || box->sizeDelta.y <= 0) return;
+    // One line high, two for a text too long for one (about 60 characters at the notice's size).
+    const Label* text = label.Get();
+    box->sizeDelta.y = text && text->text.size() > 60 ? 48.0f : 28.0f;
     const Rect r = box->ScreenRect();
     if (r.height <= 0) return;
     const float perUnit = r.height / box->sizeDelta.y;
