@@ -322,11 +322,11 @@ class Run:
         web = self.shot(page, "game_menu.png")
         page.eval("document.getElementById('addPicture').style.visibility = ''")
         native = self.native(scenario("menu.txt", "game_menu.txt"), 1280, 720, "native_game_menu.png")
-        self.same_picture(web, native, "game menu 1280x720")
-        # The piece count's buttons alone, where a glyph missing from the cut fonts ("−") shows.
+        # Buttons alone (the desktop's game menu has a button of its own for pictures where the
+        # page has a hint), where a glyph missing from the cut fonts ("−") shows.
         from PIL import Image  # Debian's python3-pil, which the web build installs
         dump = self.dump(page)
-        for name in ("Btn_Minus", "Btn_Plus"):
+        for name in ("Btn_Back", "Btn_Minus", "Btn_Plus"):
             node = next(o for o in self.objects(dump) if o["name"] == name)
             x, y, w, h = (int(round(v)) for v in node["screenRect"])
             crops = []
