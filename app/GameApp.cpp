@@ -14,6 +14,7 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/FileStorage.h"
+#include "platform/FullScreen.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -171,6 +172,10 @@ std::optional<int> GameApp::Start(const Options& o) {
     }
     Screen::dpi = o.dpi ? *o.dpi : (o.headless ? 160.0f : front_->DisplayDpi());
     InstallSound(o.headless);
+    if (!o.headless)
+        FullScreen::Install([this] {
+            if (front_) front_->ToggleFullScreen();
+        });
 
     FPS::shown = o.fps;
     UI::Install();
@@ -189,6 +194,7 @@ int GameApp::Stop(int status) {
     Engine::Reset();
     Sound::Install(nullptr); // before the audio system it plays through
     Storage::Install(nullptr);
+    FullScreen::Install(nullptr);
     front_.reset();
     // A log that was asked for and not written is a failed option, not a success.
     if (!Log::CloseFile() && status == 0) status = 2;

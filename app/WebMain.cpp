@@ -3,6 +3,7 @@
 // hands one frame at a time to the browser's animation frame, then returns.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/SoftwareRaster.h"
+#include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Ui.h"
 #include "platform/backend/WebStorage.h"
 #include "util/TextureScale.h"
 
@@ -30,8 +33,14 @@ tess::GameApp& App() {
 }
 
 // clang-format off
-EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu), {
-    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu);
+EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu, int backDepth, int playing), {
+    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu, backDepth, playing);
+});
+EM_JS(void, PlaceAddButton, (double left, double top, double height), {
+    if (Module["tesseraPlaceAdd"]) Module["tesseraPlaceAdd"](left, top, height);
+});
+EM_JS(void, Vibrate, (int ms), {
+    if (Module["tesseraVibrate"]) Module["tesseraVibrate"](ms);
 });
 EM_JS(void, ReportScenario, (int ok, const char* error), {
     if (Module["tesseraScenarioDone"]) Module["tesseraScenarioDone"](ok, UTF8ToString(error));
@@ -48,12 +57,60 @@ bool WindowShown(const char* name) {
     return false;
 }
 
-// Tells the page how the frame went: its duration, the first frame that drew the main menu, and
-// whether the game menu is open (where the page offers its button for adding a picture).
+tess::Object* Shown(const std::string& path) {
+    for (tess::Scene* s : tess::Engine::Scenes())
+        if (tess::Object* o = s->FindPath("Canvas/UIRoot/" + path))
+            if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+// The game menu leaves room for the page's "Add a picture" button: beside Back, or between the
+// piece count and the pictures where the pictures are under it (upright). In screen pixels from the
+// top left (as the nodes' screen rectangles are); the page turns them into its own.
+void PlaceAddPicture() {
+    static float last[3] = {-1, -1, -1};
+    tess::Object* back = Shown("Win_GameMenu/Body/Btn_Back");
+    tess::Object* pieces = Shown("Win_GameMenu/Body/Pieces");
+    tess::Object* pictures = Shown("Win_GameMenu/Body/Pictures");
+    if (!back || !pieces || !pictures) return;
+    const tess::Rect b = back->GetComponent<tess::RectNode>()->ScreenRect();
+    const tess::Rect p = pieces->GetComponent<tess::RectNode>()->ScreenRect();
+    const tess::Rect q = pictures->GetComponent<tess::RectNode>()->ScreenRect();
+    // The upright layout has the pictures under the piece count: the button goes into the gap
+    // between them, at its left end (the player's pages put their page turner at the right end),
+    // as high as Back where the gap allows. Otherwise it goes beside Back.
+    const float gap = q.y - p.yMax();
+    const bool between = gap > 0;
+    const float height = between ? std::min(b.height, gap * 0.8f) : b.height;
+    const float spot[3] = {between ? p.x : b.xMax() + b.height * 0.3f,
+                           between ? p.yMax() + (gap - height) / 2 : b.y, height};
+    if (std::equal(spot, spot + 3, last)) return;
+    std::copy(spot, spot + 3, last);
+    PlaceAddButton(spot[0], spot[1], spot[2]);
+}
+
+// How many presses of the back key the open windows take before there is nothing left to go back
+// to: a board (back pauses it), the pause window over it (back resumes), the game menu (back goes
+// to the main menu). The page keeps as many entries in the browser's history.
+int BackDepth() {
+    int depth = 0;
+    for (const char* name : {"Win_Board", "Win_Pause", "Win_GameMenu"})
+        if (WindowShown(name)) ++depth;
+    return depth;
+}
+
+// Tells the page how the frame went: its duration, the first frame that drew the main menu,
+// whether the game menu is open (where the page offers its button for adding a picture), the
+// back key's depth (for the browser's history) and whether a board is in play (the page keeps
+// the screen awake then).
 void Report(double ms) {
     const bool menuNow = !g_menuSeen && WindowShown("Win_MainMenu");
     if (menuNow) g_menuSeen = true;
-    ReportFrame(ms, menuNow ? 1 : 0, WindowShown("Win_GameMenu") ? 1 : 0);
+    const bool playing =
+        WindowShown("Win_Board") && !WindowShown("Win_Pause") && !WindowShown("Win_GameOver");
+    const bool gameMenu = WindowShown("Win_GameMenu");
+    if (gameMenu) PlaceAddPicture();
+    ReportFrame(ms, menuNow ? 1 : 0, gameMenu ? 1 : 0, BackDepth(), playing ? 1 : 0);
 }
 
 void Tick() {
@@ -83,6 +140,12 @@ EMSCRIPTEN_KEEPALIVE void tessera_page_hidden() {
 }
 EMSCRIPTEN_KEEPALIVE void tessera_page_closing() {
     tess::Engine::Notify(tess::AppNotice::Closing);
+}
+
+// The browser's back (or a phone's back gesture), which the page has kept on the page: the game
+// takes it as its back key.
+EMSCRIPTEN_KEEPALIVE void tessera_back() {
+    tess::Input::PressKey(tess::Key::Back);
 }
 
 // A file the player picked or dropped onto the page, which the page has put at path: the game
@@ -136,6 +199,11 @@ int main(int argc, char** argv) {
     // The data folder is the page's IndexedDB mount: writes are copied there as they happen.
     if (!tess::Assets::DataDir().empty())
         tess::Storage::Install(std::make_unique<tess::WebStorage>(tess::Assets::DataDir()));
+    // A short buzz with a piece's snap or a join, where the phone can; muted with the sound.
+    tess::Sound::SetFeel([](const std::string& name) {
+        if (name == "snap") Vibrate(15);
+        if (name == "join") Vibrate(30);
+    });
     g_scenarioPending = App().LoadedScenario().has_value();
     // 0 frames per second: the browser's animation frame paces the loop.
     emscripten_set_main_loop(Tick, 0, 0);

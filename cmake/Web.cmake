@@ -10,17 +10,37 @@ target_link_options(tessera PRIVATE
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall
-  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump,_tessera_page_hidden,_tessera_page_closing,_tessera_drop
+  -sEXPORTED_FUNCTIONS=_main,_tessera_next_move,_tessera_dump,_tessera_page_hidden,_tessera_page_closing,_tessera_drop,_tessera_back
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web
   # SDL's audio for the web calls helpers of emscripten's library; their names start with '$',
   # which the build tools would take for a variable, so they come from a file.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library_funcs.json
   -lidbfs.js
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  # The larger copies of the built-in pictures stay out of the first download.
-  "SHELL:--exclude-file */assets/pictures/large")
-set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/index.html)
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed-assets@/assets")
+
+# Debian's own Python, where Debian's fontTools and Pillow are (the one on PATH may be another).
+find_program(TESSERA_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT TESSERA_WEB_PYTHON)
+  find_program(TESSERA_WEB_PYTHON python3 REQUIRED)
+endif()
+set(TESSERA_WEBPACK ${CMAKE_SOURCE_DIR}/tools/web/webpack.py)
+# What is packed: the fonts cut to the characters of the game's texts (which live in the sources),
+# the pictures as JPEG.
 file(GLOB_RECURSE TESSERA_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${TESSERA_WEB_ASSETS})
-configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packed-assets.stamp
+  COMMAND ${TESSERA_WEB_PYTHON} ${TESSERA_WEBPACK} assets ${CMAKE_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}/packed-assets ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/packed-assets.stamp
+  DEPENDS ${TESSERA_WEB_ASSETS} ${TESSERA_SOURCES} ${TESSERA_WEBPACK}
+  VERBATIM)
+add_custom_target(tessera_packed_assets DEPENDS ${CMAKE_BINARY_DIR}/packed-assets.stamp)
+add_dependencies(tessera tessera_packed_assets)
+set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/packed-assets.stamp
+             ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/sw.js ${TESSERA_WEBPACK})
+# Beside the build: the page (with the files' sizes for its loading bar), the app icons and the
+# manifest, the offline worker for this build, and compressed copies for the server to send.
+add_custom_command(TARGET tessera POST_BUILD
+  COMMAND ${TESSERA_WEB_PYTHON} ${TESSERA_WEBPACK} finish ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/app/web
+  VERBATIM)

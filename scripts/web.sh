@@ -44,5 +44,5 @@ s.bind(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null || {
   exit 2
 }
 echo "web.sh: serving the game on http://127.0.0.1:$port/ (Ctrl+C stops)"
-cd build/web
-exec python3 -m http.server "$port" --bind 127.0.0.1
+# Our own small server: it sends the build's brotli or gzip copies to browsers that take them.
+exec python3 scripts/web_server.py --port "$port" --dir build/web

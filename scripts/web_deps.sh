@@ -22,7 +22,8 @@ export DEBIAN_FRONTEND=noninteractive
 log() { echo "web_deps: $*" >&2; }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
-packages=(emscripten cmake make python3 dpkg-dev nlohmann-json3-dev)
+# fontTools cuts the fonts, Pillow turns the pictures into JPEG, brotli compresses the build.
+packages=(emscripten cmake make python3 dpkg-dev nlohmann-json3-dev python3-fonttools python3-pil brotli)
 [ $browser -eq 1 ] && packages+=(chromium python3-websocket)
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done

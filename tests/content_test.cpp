@@ -97,6 +97,7 @@ TEST_F(ContentTest, WindowTemplatesCarryTheirScreenAndBindEveryButton) {
         const char* button;
         const char* op;
         std::optional<int> value;
+        const char* target = nullptr; // the window itself unless named
     };
     struct Case {
         const char* window;
@@ -108,7 +109,8 @@ TEST_F(ContentTest, WindowTemplatesCarryTheirScreenAndBindEveryButton) {
          {{"Btn_Jigsaw", "SelectGame", 1},
           {"Btn_Logic", "SelectGame", 2},
           {"Btn_Mosaic", "SelectGame", 3},
-          {"Btn_Continue", "Continue", {}}}},
+          {"Btn_Continue", "Continue", {}},
+          {"Btn_FullScreen", "ToggleFullScreen", {}, "FullScreenSwitch"}}},
         {"Win_GameMenu",
          true,
          {{"Btn_Back", "BackMainMenu", {}},
@@ -141,7 +143,8 @@ TEST_F(ContentTest, WindowTemplatesCarryTheirScreenAndBindEveryButton) {
          {{"Btn_Resume", "Resume", {}},
           {"Btn_Restart", "Restart", {}},
           {"Btn_GameMenu", "BackGameMenu", {}},
-          {"Btn_MainMenu", "BackMainMenu", {}}}},
+          {"Btn_MainMenu", "BackMainMenu", {}},
+          {"Btn_FullScreen", "ToggleFullScreen", {}, "FullScreenSwitch"}}},
     };
     for (const Case& c : cases) {
         Object* tmpl = Engine::LoadTemplate(std::string("Store/") + c.window);
@@ -169,7 +172,7 @@ TEST_F(ContentTest, WindowTemplatesCarryTheirScreenAndBindEveryButton) {
             ASSERT_NE(obj, nullptr) << want.button;
             auto* b = obj->GetComponent<Button>();
             ASSERT_NE(b, nullptr) << want.button;
-            EXPECT_EQ(b->targetType, c.window) << want.button;
+            EXPECT_EQ(b->targetType, want.target ? want.target : c.window) << want.button;
             EXPECT_EQ(b->operation, want.op) << want.button;
             EXPECT_EQ(b->hasValue, want.value.has_value()) << want.button;
             if (want.value) {

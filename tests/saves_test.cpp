@@ -10,6 +10,7 @@
 
 #include "boards/BoardBase.h"
 #include "boards/Board_Mosaic.h"
+#include "boards/Solvable.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
@@ -487,6 +488,7 @@ TEST_F(SavesTest, MovesRewriteTheSaveButNotTheSettings) {
     // A change is still written: the sound switched off.
     Sound::SetMuted(true);
     EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+    Frames(1); // a move is kept at the end of its frame
     EXPECT_EQ(disk->writesOf["settings.json"], settingsBefore + 1);
     Sound::SetMuted(false);
 }
@@ -558,6 +560,50 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         EXPECT_TRUE(Find("Win_GameOver"));
         EXPECT_TRUE(SaveKeeper::LastOutcome());
         EXPECT_EQ(GamesKept(), 0u);
+        TearDown();
+    }
+}
+
+// The save after a move holds that move in its count, as a continued game shows it: a move made
+// just before the app is killed (or a browser page reloaded, which writes nothing more) is
+// counted again when the game is continued.
+TEST_F(SavesTest, TheSaveAfterAMoveCountsThatMove) {
+    for (const auto& [kind, thumb] :
+         std::vector<std::pair<const char*, const char*>>{{"Btn_Jigsaw", "Thumb_jigsaw_lake"},
+                                                          {"Btn_Logic", "Thumb_logic_glass"},
+                                                          {"Btn_Mosaic", "Thumb_mosaic_reef"}}) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        tess::testing::GameHost host;
+        std::string why;
+        ASSERT_TRUE(host.Run(std::string("frames 2\nclick Btn_Play\nframes 3\nclick ") + kind +
+                                 "\nframes 3\nclick Btn_Plus\nclick " + thumb + "\nwait 0.6",
+                             why))
+            << why;
+        for (int32_t made = 1; made <= 2; ++made) {
+            Solvable* board = FindSolvableBoard();
+            ASSERT_TRUE(board);
+            std::optional<SolveMove> m;
+            for (int i = 0; i < 120 && !(m = board->NextSolveMove()); ++i)
+                Frames(1);
+            ASSERT_TRUE(m) << "a move to make";
+            Input::SetPointer(m->from.x, m->from.y);
+            Input::Press();
+            Frames(1);
+            for (int i = 1; i <= 8; ++i) {
+                Input::SetPointer(m->from.x + (m->to.x - m->from.x) * float(i) / 8,
+                                  m->from.y + (m->to.y - m->from.y) * float(i) / 8);
+                Frames(1);
+            }
+            Input::Release();
+            // A mosaic's swap counts once its tiles have glided into place.
+            for (int i = 0; i < 60 && PlayStats::moves < made; ++i)
+                Frames(1);
+            ASSERT_EQ(PlayStats::moves, made);
+            const std::vector<SaveFile::Loaded> kept = SaveKeeper::Games();
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept.front().game.moves, made) << "the save written for the move";
+        }
         TearDown();
     }
 }

@@ -1,4 +1,7 @@
 #include "flow_fixture.h"
+#include "game_host.h"
+#include "platform/FullScreen.h"
+#include "platform/Log.h"
 #include "ui/screens/FitInParent.h"
 #include "ui/screens/Win_GameMenu.h"
 #include "ui/screens/Win_GameOver.h"
@@ -201,3 +204,24 @@ TEST(ScreensFit, BodiesShrinkToShortScreensAndGrowOnlyWhenAllowed) {
 }
 
 } // namespace
+
+// The full-screen button of the main menu and of the pause window reaches the front end's
+// switch; with none installed (headless) a tap only says so in the log.
+TEST(ScreensFullScreen, TheButtonOfEitherWindowTogglesTheSwitch) {
+    tess::testing::GameHost::StartGame(3);
+    tess::testing::GameHost host;
+    int toggles = 0;
+    FullScreen::Install([&] { ++toggles; });
+    std::string why;
+    ASSERT_TRUE(host.Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_FullScreen\nclick "
+                         "Btn_Jigsaw\nframes 3\nclick Thumb_jigsaw_lake\nwait 0.6\nclick "
+                         "Btn_Menu\nwait 0.5\nclick Btn_FullScreen",
+                         why))
+        << why;
+    EXPECT_EQ(toggles, 2);
+    FullScreen::Install(nullptr);
+    Log::Clear();
+    ASSERT_TRUE(host.Run("click Btn_FullScreen", why)) << why;
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    Engine::Reset();
+}

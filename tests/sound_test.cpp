@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/Assets.h"
 #include "platform/FrontEnd.h"
@@ -86,3 +87,19 @@ TEST_F(SoundTest, AMissingEffectFileIsLoggedOnceAndTheOthersStillPlay) {
 }
 
 } // namespace
+
+// A phone's vibration comes with each effect even where no sound can play (no audio device), and
+// muting the sound stops it too.
+TEST_F(SoundTest, TheFeelOfAnEffectFollowsTheSoundSwitch) {
+    std::vector<std::string> felt;
+    Sound::SetFeel([&](const std::string& name) { felt.push_back(name); });
+    Sound::SetMuted(false);
+    Sound::Play("snap");
+    Sound::SetMuted(true);
+    Sound::Play("join");
+    Sound::SetMuted(false);
+    Sound::Play("join");
+    Sound::SetFeel(nullptr);
+    Sound::Play("snap");
+    EXPECT_EQ(felt, (std::vector<std::string>{"snap", "join"}));
+}

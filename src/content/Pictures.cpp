@@ -170,7 +170,12 @@ const std::vector<Texture*>& KindPictures(const std::string& kind) {
     for (const KindFiles& entry : Files()) {
         if (kind != entry.kind) continue;
         for (const char* file : entry.files) {
-            const std::string path = Assets::Path(std::string("pictures/") + file + ".png");
+            std::string path = Assets::Path(std::string("pictures/") + file + ".png");
+            // The browser's packed data carries them as JPEG, a third of the bytes to fetch.
+            if (std::error_code ec; !std::filesystem::exists(path, ec)) {
+                const std::string jpeg = Assets::Path(std::string("pictures/") + file + ".jpg");
+                if (std::filesystem::exists(jpeg, ec)) path = jpeg;
+            }
             Entry& e = loaded[path];
             if (!e.tried) {
                 e.picture = LoadFittedLater(path, file);

@@ -73,12 +73,15 @@ Object* BuildNotice() {
     Object* root = Stretched("Notice", nullptr);
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
-    // Just above the banner: over the panels' lower margins, clear of titles and captions.
-    // Nearly the canvas's width: the longest notices (a picture's name, why progress is not kept,
-    // a refusal and its reason) are one line; a longer one wraps onto a second.
-    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 26}, {660, 48});
+    // Just above the banner (the notice sets its lower edge on the banner's top, whose height
+    // follows the screen's width), one line high unless its text needs two, so that a short one
+    // leaves the piece count's hint readable. Nearly the canvas's width: the longest notices (a
+    // picture's name, why progress is not kept, a refusal and its reason) are one line; a longer
+    // one wraps onto a second.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 14}, {660, 28});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
+    notice->strip = strip->GetComponent<RectNode>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize - 2, kText);
     return root;
 }
@@ -114,7 +117,7 @@ Object* BuildGameMenu() {
          kTextMuted);
 #ifdef __EMSCRIPTEN__
     // The page has its own button for a picture (the browser's file picker).
-    Text(Node("Hint", sizes, {0.5f, 0}, {0, 28}, {150, 36}), "Then tap a picture\nto start",
+    Text(Node("Hint", sizes, {0.5f, 0}, {0, 44}, {150, 36}), "Then tap a picture\nto start",
          kSmallSize - 1, kTextMuted);
 #else
     Text(Node("Hint", sizes, {0.5f, 0}, {0, 66}, {150, 20}), "Then tap a picture", kSmallSize - 1,

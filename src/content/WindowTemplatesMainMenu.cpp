@@ -1,4 +1,5 @@
 #include "content/Authored.h"
+#include "content/FullScreenButton.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
 #include "content/WindowTemplatesKit.h"
@@ -14,6 +15,7 @@ Object* BuildMainMenu() {
     Object* root = Stretched("Win_MainMenu", nullptr);
     Fill(root, kBackground);
     WindowRoot(root);
+    AddFullScreenButton(root);
     root->AddComponent<Win_MainMenu>();
     Object* body = Body(root);
 

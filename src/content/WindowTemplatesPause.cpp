@@ -1,4 +1,5 @@
 #include "content/Authored.h"
+#include "content/FullScreenButton.h"
 #include "content/Palette.h"
 #include "content/WindowTemplatesKit.h"
 #include "ui/screens/FitInParent.h"
@@ -14,6 +15,7 @@ Object* BuildPause() {
     Object* root = Stretched("Win_Pause", nullptr);
     Fill(root, {0, 0, 0, 0.55f});
     WindowRoot(root);
+    AddFullScreenButton(root);
     root->AddComponent<Animator>();
     auto* pause = root->AddComponent<Win_Pause>();
     // The room above the banner; the panel keeps its size there unless the room is too small.

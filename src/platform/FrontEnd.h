@@ -39,6 +39,9 @@ class FrontEnd {
     // Changes the screen size (headless: the off-screen surface; window: the window).
     virtual void Resize(int width, int height) = 0;
     virtual bool IsHeadless() const = 0;
+    // Into full screen or back out (the window, or the page through the browser). Headless does
+    // nothing.
+    virtual void ToggleFullScreen() {}
 };
 
 // The key that the window system calls by this name ("Escape", "AC Back", "F3" ...); none for a

@@ -4,6 +4,7 @@ namespace tess {
 namespace {
 struct SoundState {
     std::unique_ptr<SoundPlayer> player;
+    std::function<void(const std::string&)> feel;
     bool muted = false;
 };
 SoundState& S() {
@@ -14,8 +15,9 @@ SoundState& S() {
 
 void Sound::Play(const std::string& name) {
     SoundState& s = S();
-    if (s.muted || !s.player) return;
-    s.player->Play(name);
+    if (s.muted) return;
+    if (s.feel) s.feel(name);
+    if (s.player) s.player->Play(name);
 }
 
 void Sound::SetMuted(bool muted) {
@@ -28,6 +30,10 @@ bool Sound::Muted() {
 
 void Sound::Install(std::unique_ptr<SoundPlayer> player) {
     S().player = std::move(player);
+}
+
+void Sound::SetFeel(std::function<void(const std::string&)> feel) {
+    S().feel = std::move(feel);
 }
 
 bool Sound::Installed() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class Sound {
     // Takes the player; none uninstalls it (before the audio system goes).
     static void Install(std::unique_ptr<SoundPlayer> player);
     static bool Installed();
+    // Something felt with each effect, as a phone's short vibration: heard with the sound, so
+    // muting stops it too. None takes it away.
+    static void SetFeel(std::function<void(const std::string&)> feel);
 };
 
 } // namespace tess

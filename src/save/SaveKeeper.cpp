@@ -32,7 +32,9 @@ void SaveKeeper::Awake() {
     Sound::SetMuted(Settings::Current().muted);
     EventDispatcher::Add(EventName::BoardStartGame, this,
                          [this](const Args& a) { BoardStarted(a); });
-    EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
+    // The move is kept at the end of its frame, once every listener has heard it: the count of
+    // moves is raised by a listener that may come after this one.
+    EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { moveToKeep_ = true; });
     EventDispatcher::Add(EventName::BoardShifted, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
 }
@@ -83,12 +85,17 @@ void SaveKeeper::BoardStarted(const Args& args) {
     outcome_.reset(); // the last game's record line is not this game's
     cuts_.clear();
     pending_.reset();
+    moveToKeep_ = false;
     if (Game::piecesX >= SavedGame::kMinPieces)
         Settings::Current().pieces[Game::gameID] = Game::piecesX;
     Settings::Store();
 }
 
 void SaveKeeper::FrameEnd() {
+    if (moveToKeep_) {
+        moveToKeep_ = false;
+        SaveNow();
+    }
     if (boardStarted_) {
         if (BoardBase* b = LiveBoard()) {
             boardStarted_ = false;

@@ -64,6 +64,7 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     Ref<BoardBase> board_;             // the board in play
     bool boardStarted_ = false;        // a board was asked for and has not been found yet
     bool continuing_ = false;          // the board being asked for is the saved game's
+    bool moveToKeep_ = false;          // a move was made this frame and is not saved yet
     std::vector<DC_CellDraw> cuts_;    // of board_, by piece number
     std::optional<SavedGame> pending_; // to put on board_ once it is laid out
     int32_t kind_ = 0;                 // board_'s game kind and picture

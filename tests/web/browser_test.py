@@ -8,10 +8,9 @@ Screenshots and the figures go to DIR. Exits 0 when every check passed, 1 otherw
 named in one line), 2 when the test itself cannot run."""
 
 import argparse
-import functools
-import http.server
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -21,7 +20,9 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import cdp  # noqa: E402
+import web_server  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = 7
@@ -38,10 +39,24 @@ class Run:
         os.makedirs(self.out, exist_ok=True)
         self.failures = []
         self.figures = {}
-        handler = functools.partial(Quiet, directory=os.path.abspath(args.web))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.aims = []
+        # The page's own server (scripts/web.sh's): it sends the compressed copies.
+        self.server = web_server.server(args.web)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.serving = True
         self.base = "http://127.0.0.1:%d/index.html" % self.server.server_address[1]
+
+    def server_down(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.serving = False
+
+    def server_up(self, folder=None):
+        if self.serving:
+            return
+        self.server = web_server.server(folder or self.args.web, self.server.server_address[1])
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.serving = True
 
     def check(self, ok, what):
         print(("ok   " if ok else "FAIL ") + what, flush=True)
@@ -63,7 +78,7 @@ class Run:
 
     # --- the native game beside it -------------------------------------------------------------
 
-    def native(self, text, width, height, shot):
+    def native(self, text, width, height, shot, dpi=None):
         """Runs the scenario headless and returns the screenshot it took."""
         work = tempfile.mkdtemp(prefix="tessera-native-")
         script = os.path.join(work, "s.txt")
@@ -72,13 +87,14 @@ class Run:
             f.write(text + "wait 1\nscreenshot %s\n" % path)
         r = subprocess.run([os.path.join(self.args.native, "tessera"), "--headless", "--seed",
                             str(SEED), "--screen", "%dx%d" % (width, height), "--data", work,
-                            "--script", script], capture_output=True, text=True, timeout=300)
+                            "--script", script] + (["--dpi", str(dpi)] if dpi else []),
+                           capture_output=True, text=True, timeout=300)
         if r.returncode != 0:
             raise cdp.BrowserError("native run failed: " + r.stderr.strip().splitlines()[-1])
         return path
 
-    def same_picture(self, a, b, what):
-        r = subprocess.run([os.path.join(self.args.native, "tessera_pngdiff"), a, b],
+    def same_picture(self, a, b, what, limits=()):
+        r = subprocess.run([os.path.join(self.args.native, "tessera_pngdiff"), a, b] + [str(v) for v in limits],
                            capture_output=True, text=True)
         self.check(r.returncode == 0, "%s: the browser draws what the native game draws (%s)"
                    % (what, (r.stdout + r.stderr).strip()))
@@ -149,6 +165,15 @@ class Run:
         return page.eval("document.getElementById('notice').style.display === 'block' ? "
                          "document.getElementById('notice').textContent : ''")
 
+    def label(self, page, name):
+        """The text of the label on the named object, None when there is none."""
+        for o in self.objects(self.dump(page)):
+            if o["name"] == name:
+                for c in o["components"]:
+                    if c["type"] == "Label":
+                        return c.get("text")
+        return None
+
     def no_errors(self, page, what):
         errors = page.errors()
         self.check(not errors, "%s: no console error%s" % (what, (": " + errors[0]) if errors else ""))
@@ -208,11 +233,15 @@ class Run:
                    % (screen["width"], screen["height"]))
         # The game is kept after every move: a new page continues it with the piece in place.
         placed = before + 1
+        moves = self.label(page, "Moves")
         page.wait_for("Module.tesseraSynced()", 30, "the copy into the browser's storage")
         if self.play(page, scenario("menu.txt", "continue.txt"), "continue after a reload"):
             page.wait_frames(5)
             self.check(self.placed(page) == placed,
                        "reload: Continue brings back the saved game with its placed piece")
+            again = self.label(page, "Moves")
+            self.check(moves == again and moves != "0 moves",
+                       "reload: Continue has the same move count (%s, then %s)" % (moves, again))
         # The page is reloaded in the middle of the next drag: it comes back, nothing saved lost.
         move = self.next_move(page, 3)
         if move:
@@ -287,6 +316,26 @@ class Run:
         page.wait_frames(3)
         self.check(page.eval("document.getElementById('addPicture').style.display") == "block",
                    "own picture: the game menu shows the page's button for adding a picture")
+        # Its text as the native game draws it: every character is in the browser's cut fonts.
+        page.wait_frames(40)
+        page.eval("document.getElementById('addPicture').style.visibility = 'hidden'")
+        web = self.shot(page, "game_menu.png")
+        page.eval("document.getElementById('addPicture').style.visibility = ''")
+        native = self.native(scenario("menu.txt", "game_menu.txt"), 1280, 720, "native_game_menu.png")
+        # Buttons alone (the desktop's game menu has a button of its own for pictures where the
+        # page has a hint), where a glyph missing from the cut fonts ("−") shows.
+        from PIL import Image  # Debian's python3-pil, which the web build installs
+        dump = self.dump(page)
+        for name in ("Btn_Back", "Btn_Minus", "Btn_Plus"):
+            node = next(o for o in self.objects(dump) if o["name"] == name)
+            x, y, w, h = (int(round(v)) for v in node["screenRect"])
+            crops = []
+            for path in (web, native):
+                crop = "%s_%s.png" % (path[:-4], name)
+                with Image.open(path) as im:
+                    im.convert("RGB").crop((x, y, x + w, y + h)).save(crop)
+                crops.append(crop)
+            self.same_picture(crops[0], crops[1], "game menu's %s" % name)
         picker = page.send("Runtime.evaluate", {"expression": "document.getElementById('picker')"})
         root = os.path.dirname(os.path.dirname(HERE))
 
@@ -306,6 +355,28 @@ class Run:
         page.wait_frames(10)
         thumb = "Thumb_my_jigsaw_lake"
         self.check(self.window_open(page, thumb), "own picture: a picked picture shows in My pictures")
+        # The game's notice of it leaves the piece count's hint readable; the page's button covers
+        # no control (the page arrows are shown now) and no hint, wide and upright.
+        def rects(dump, ratio):
+            return {o["name"]: [v / ratio for v in o["screenRect"]] for o in self.objects(dump)
+                    if o["activeInHierarchy"] and "screenRect" in o}
+
+        def meets(a, b):
+            return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+        shown = rects(self.dump(page), 1)
+        self.check("Strip" in shown and not meets(shown["Strip"], shown["Hint"]),
+                   "own picture: the game's notice of it keeps clear of the hint")
+        for w, h, ratio in ((1280, 720, 1), (844, 390, 3), (390, 844, 3)):
+            page.viewport(w, h, ratio, mobile=ratio > 1)
+            page.wait_frames(10)
+            box = page.eval("(() => { const r = document.getElementById('addPicture').getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height]; })()")
+            covered = [n for n, r in rects(self.dump(page), ratio).items()
+                       if (n.startswith(("Btn_", "Thumb_")) or n == "Hint") and meets(box, r)]
+            self.check(box[2] > 0 and not covered, "own picture at %dx%d: the page's button covers no control (%s)"
+                       % (w, h, ", ".join(covered) or "none"))
+        page.viewport(1280, 720)
         page.wait_for("Module.tesseraSynced()", 30, "the copy into the browser's storage")
         page.reload()
         page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", 120, "the reload")
@@ -355,9 +426,15 @@ class Run:
         page.viewport(1280, 720)
         if not self.play(page, scenario("menu.txt"), "tiny window"):
             return
-        page.viewport(200, 120)
-        page.wait_frames(5)
-        self.check("too small" in self.notice(page), "tiny window: the page says so on screen")
+        for w, h in ((200, 120), (230, 150)):
+            page.viewport(w, h)
+            page.wait_frames(5)
+            box = page.eval("(() => { const r = document.getElementById('notice').getBoundingClientRect();"
+                            " return [r.left, r.top, r.right, r.bottom]; })()")
+            self.check("too small" in self.notice(page) and box[0] >= 0 and box[1] >= 0
+                       and box[2] <= w and box[3] <= h,
+                       "tiny window %dx%d: the page says so on screen, inside the window (%s)"
+                       % (w, h, " ".join("%.0f" % v for v in box)))
         page.viewport(1280, 720)
         page.wait_frames(5)
         self.check(self.notice(page) == "" and self.window_open(page, "Win_MainMenu"),
@@ -400,6 +477,206 @@ class Run:
             self.check(self.window_open(page, "Win_GameOver"), "storage full: the game goes on to its end")
         self.no_errors(page, "storage full")
 
+    # --- installed, offline, on a phone --------------------------------------------------------
+
+    def first_load(self, browser):
+        """A first visit at 9 Mbit/s with 60 ms of latency: the bytes on the wire and the time to the
+        first main-menu frame, and the compressed copies the server sends."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 60,
+                                                       "downloadThroughput": 9e6 / 8,
+                                                       "uploadThroughput": 9e6 / 8})
+        mark = len(browser.events)
+        if not self.play(page, scenario("menu.txt"), "first load at 9 Mbit/s"):
+            return
+        at = page.eval("Module.tesseraMenuAt")
+        with browser.lock:
+            events = [e for e in browser.events[mark:] if e.get("sessionId") == page.session]
+        wire = sum(e["params"].get("encodedDataLength", 0) for e in events
+                   if e["method"] == "Network.loadingFinished")
+        encodings = {}
+        for e in events:
+            if e["method"] == "Network.responseReceived":
+                r = e["params"]["response"]
+                headers = {k.lower(): v for k, v in r.get("headers", {}).items()}
+                encodings[r["url"].split("?")[0].rsplit("/", 1)[-1]] = headers.get("content-encoding", "")
+        self.check(all(encodings.get(f) in ("br", "gzip") for f in ("tessera.wasm", "tessera.data", "tessera.js")),
+                   "first load: the server sends the build compressed (%s)" % ", ".join(
+                       "%s %s" % (k, v or "plain") for k, v in sorted(encodings.items()) if k.startswith("tessera")))
+        self.aims.append(("first download on the wire", wire / 1e6, "MB", 4))
+        self.aims.append(("first main-menu frame at 9 Mbit/s, 60 ms", at, "ms", 3000))
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+        self.no_errors(page, "first load")
+
+    def offline(self, browser):
+        """The manifest is found and valid; once the worker keeps the files, a load with the
+        network off reaches the main menu and plays a 3 x 3 jigsaw to its end."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if not self.play(page, scenario("menu.txt"), "installable"):
+            return
+        m = page.send("Page.getAppManifest")
+        data = json.loads(m.get("data") or "{}")
+        sizes = {i.get("sizes") for i in data.get("icons", [])}
+        self.check(m.get("url", "").endswith("manifest.webmanifest") and not m.get("errors")
+                   and data.get("name") == "Tessera" and data.get("display") == "standalone"
+                   and {"192x192", "512x512"} <= sizes and data.get("background_color"),
+                   "installable: the manifest is found and valid (%s)" % (m.get("errors") or "no errors"))
+        # Every icon the manifest names is a picture of its stated size.
+        shown = page.eval("""Promise.all(%s.map((i) => new Promise((ok) => {
+                const im = new Image(); im.onload = () => ok(im.width + 'x' + im.height === i.sizes);
+                im.onerror = () => ok(false); im.src = i.src; }))).then((all) => all.every(Boolean))"""
+                          % json.dumps(data.get("icons", [])))
+        self.check(shown, "installable: every icon is there at its size")
+        kept = page.wait_for("""navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')
+                .then((on) => on && caches.keys()).then((k) => k && k.length === 1 &&
+                  caches.open(k[0]).then((c) => c.keys()).then((r) => r.length))""", 60,
+                             "the offline worker's cache")
+        self.check(kept >= 5, "offline: the worker keeps the page and its files (%d)" % kept)
+        # The network off: the page's own requests, and the server gone for the worker's.
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server_down()
+        if self.play(page, scenario("menu.txt"), "offline main menu"):
+            self.aims.append(("warm start from the cache", page.eval("Module.tesseraMenuAt"), "ms", 1000))
+            self.check(self.window_open(page, "Win_MainMenu"), "offline: the page loads and shows the main menu")
+        if self.play(page, scenario("jigsaw3.txt", "solve.txt"), "offline 3 x 3 jigsaw"):
+            page.wait_frames(10)
+            self.check(self.window_open(page, "Win_GameOver"), "offline: a 3 x 3 jigsaw plays to its end")
+            self.shot(page, "offline_game_over.png")
+        self.no_errors(page, "offline")
+        # The cache cleared (the worker stays): offline the page says so itself, never the
+        # browser's error page; back online the game loads and is kept again.
+        page.eval("caches.keys().then((k) => Promise.all(k.map((n) => caches.delete(n))))")
+        page.reload()
+        own = page.wait_for(page.FRESH + "document.readyState === 'complete' && document.body && "
+                            "document.body.innerText", 30, "the page without its files")
+        self.check("not kept on this device" in own, "offline with the cache cleared: the game's own page "
+                   "says what to do (%s)" % own[:60].replace("\n", " "))
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+        self.server_up()
+        if self.play(page, scenario("menu.txt"), "online again"):
+            kept = page.wait_for("caches.keys().then((k) => k.length === 1 && caches.open(k[0]))"
+                                 ".then((c) => c && c.keys()).then((r) => r && r.length >= %d && r.length)"
+                                 % kept, 60, "the files kept again")
+            self.check(kept, "online again: the game loads and its files are kept again (%d)" % kept)
+        self.no_errors(page, "cache cleared")
+
+    def new_build(self, browser):
+        """A new build arrives while a tab of the old one plays: its worker takes over and drops
+        the old cache, the old tab plays on and says once that the new version comes next time."""
+        page = browser.new_page()
+        page.viewport(844, 390, 3, mobile=True)
+        if not self.play(page, scenario("jigsaw3.txt"), "new build"):
+            return
+        old = page.wait_for("navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')"
+                            ".then((on) => on && caches.keys()).then((k) => k && k.length === 1 && k[0])", 60,
+                            "the first build's cache")
+        # The next build: the same files but a worker of another version, served from a copy.
+        copy = tempfile.mkdtemp(prefix="tessera-newbuild-")
+        try:
+            shutil.copytree(self.args.web, copy, dirs_exist_ok=True)
+            for name in ("sw.js.br", "sw.js.gz"):
+                if os.path.exists(os.path.join(copy, name)):
+                    os.remove(os.path.join(copy, name))
+            with open(os.path.join(copy, "sw.js")) as f:
+                worker = f.read()
+            with open(os.path.join(copy, "sw.js"), "w") as f:
+                f.write(worker.replace('const VERSION = "', 'const VERSION = "next-'))
+            self.server_down()
+            self.server_up(copy)
+            page.eval("navigator.serviceWorker.getRegistration().then((r) => r.update())")
+            new = page.wait_for("caches.keys().then((k) => k.length === 1 && k[0] !== %s && k[0])" % json.dumps(old),
+                                60, "the new build's cache")
+            page.wait_frames(5)
+            lines = [t for _, t in page.console() if "new version" in t]
+            self.check(new.startswith("tessera-next-") and len(lines) == 1,
+                       "new build: its cache replaces the old one and the open tab says so once (%s)"
+                       % (lines[:1] or "no line"))
+            move = self.next_move(page, 3)
+            placed = self.placed(page)
+            if self.check(move is not None, "new build: the old tab has a piece to drag"):
+                page.touch("touchStart", *move[0])
+                page.wait_frames(2)
+                page.send("Input.dispatchTouchEvent", {"type": "touchMove",
+                                                       "touchPoints": [{"x": move[1][0], "y": move[1][1], "id": 1}]})
+                page.wait_frames(2)
+                page.touch("touchEnd", *move[1])
+                page.wait_frames(30)
+                self.check(self.placed(page) == placed + 1, "new build: the old tab plays on")
+        finally:
+            self.server_down()
+            self.server_up()
+            shutil.rmtree(copy, ignore_errors=True)
+        self.no_errors(page, "new build")
+
+    def back_key(self, browser):
+        """The browser's back on a board opens the pause window, again resumes; the page stays."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if not self.play(page, scenario("jigsaw3.txt"), "back on a board"):
+            return
+        page.wait_frames(10)
+        href = page.eval("location.href")
+        # The player has touched the page (a browser keeps history entries for such a page).
+        page.touch("touchStart", 5, 400)
+        page.touch("touchEnd", 5, 400)
+        page.wait_frames(5)
+        steps = [("history.back()", "Win_Pause", True, "opens the pause window"),
+                 ("history.back()", "Win_Pause", False, "again resumes the board"),
+                 ("history.back(); history.back()", "Win_Board", True,
+                  "twice at once keeps the game")]
+        for js, window, shown, what in steps:
+            page.eval(js)
+            page.wait_frames(40)
+            self.check(self.window_open(page, window) == shown and page.eval("location.href") == href
+                       and not page.eval("!!window.__tesseraLeaving"),
+                       "back on a board: %s and the page stays" % what)
+        self.no_errors(page, "back on a board")
+
+    def phone_manners(self, browser):
+        """The full-screen button and the wake lock where the browser has them and where it has
+        not: either works, or one console line says why, and the game goes on."""
+        absent = """delete Element.prototype.requestFullscreen;
+                    Object.defineProperty(Navigator.prototype, 'wakeLock', { get: undefined });
+                    delete Navigator.prototype.wakeLock;"""
+        for what, script in (("present", None), ("absent", absent)):
+            page = browser.new_page()
+            page.viewport(390, 844, 3, mobile=True)
+            if script:
+                page.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            if not self.play(page, scenario("menu.txt"), "full screen " + what):
+                continue
+            page.wait_frames(40)
+            node = next(o for o in self.objects(self.dump(page)) if o["name"] == "Btn_FullScreen")
+            x, y, w, h = (v / 3 for v in node["screenRect"])
+            page.touch("touchStart", x + w / 2, y + h / 2)
+            page.touch("touchEnd", x + w / 2, y + h / 2)
+            page.wait_frames(20)
+            lines = [t for _, t in page.console() if "Full screen" in t]
+            full = page.eval("!!document.fullscreenElement")
+            self.check((full and not lines) or (not full and len(lines) == 1),
+                       "full screen %s: the button takes the page to full screen or says why once (%s)"
+                       % (what, "full screen" if full else lines[:1]))
+            self.check(self.window_open(page, "Win_MainMenu"), "full screen %s: the game goes on" % what)
+            if self.play(page, scenario("jigsaw3.txt"), "wake lock " + what):
+                page.wait_frames(20)
+                awake = page.eval("Module.tesseraAwake()")
+                lines = [t for _, t in page.console() if "screen may dim" in t]
+                self.check((awake and not lines) or (not awake and len(lines) == 1),
+                           "wake lock %s: a board keeps the screen on or says why once (%s)"
+                           % (what, "awake" if awake else lines[:1]))
+                page.eval("history.back()")
+                page.wait_frames(40)
+                self.check(self.window_open(page, "Win_Pause") and not page.eval("Module.tesseraAwake()"),
+                           "wake lock %s: the pause window lets the screen sleep" % what)
+            self.no_errors(page, "phone manners " + what)
+
     def no_webgl(self):
         browser = cdp.Browser(["--disable-3d-apis"])
         try:
@@ -413,6 +690,34 @@ class Run:
                 web = self.shot(page, "main_menu_no_webgl.png")
                 self.same_picture(web, os.path.join(self.out, "native_main_menu.png"), "no WebGL main menu")
             self.no_errors(page, "no WebGL")
+            # A phone's density: the canvas keeps one pixel per CSS pixel, drawn across all of it,
+            # and a tap lands where it is drawn.
+            page = browser.new_page()
+            page.viewport(390, 844, 3, mobile=True)
+            if self.play(page, "frames 2\n", "no WebGL at ratio 3"):
+                page.wait_frames(5)
+                dump = self.dump(page)
+                self.check((dump["screen"]["width"], dump["screen"]["height"]) == (390, 844),
+                           "no WebGL at ratio 3: the game draws 390x844 (%dx%d)"
+                           % (dump["screen"]["width"], dump["screen"]["height"]))
+                play = next(o for o in self.objects(dump) if o["name"] == "Btn_Play")
+                x, y, w, h = play["screenRect"]
+                page.touch("touchStart", x + w / 2, y + h / 2)
+                page.touch("touchEnd", x + w / 2, y + h / 2)
+                page.wait_frames(30)
+                self.check(self.window_open(page, "Win_MainMenu"), "no WebGL at ratio 3: a tap on Play opens the main menu")
+                page.wait_frames(40)
+                web = self.shot(page, "main_menu_no_webgl_ratio3.png")
+                small = os.path.join(self.out, "main_menu_no_webgl_ratio3_css.png")
+                from PIL import Image  # Debian's python3-pil, which the web build installs
+                with Image.open(web) as im:
+                    im.convert("RGB").resize((390, 844), Image.BOX).save(small)
+                native = self.native(scenario("menu.txt"), 390, 844, "native_main_menu_390x844.png", dpi=96)
+                # Scaled up by the browser and down again here, every edge is a little soft: looser
+                # limits, still far from a drawing in one corner (a mean of about 30).
+                self.same_picture(small, native, "no WebGL at ratio 3: the main menu across the whole canvas",
+                                  (8, 5))
+            self.no_errors(page, "no WebGL at ratio 3")
         finally:
             browser.close()
 
@@ -420,22 +725,32 @@ class Run:
         browser = cdp.Browser()
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
-                         self.board18, self.tiny_window, self.storage_refused, self.storage_full):
+                         self.board18, self.tiny_window, self.storage_refused, self.storage_full,
+                         self.first_load, self.offline, self.new_build, self.back_key,
+                         self.phone_manners):
+                if self.args.only and step.__name__ not in self.args.only:
+                    continue
                 try:
                     step(browser)
                 except cdp.BrowserError as e:
                     self.check(False, "%s: %s" % (step.__name__, e))
                 browser.close_pages()
+                self.server_up()  # a check that stopped it midway
         finally:
             browser.close()
         try:
-            self.no_webgl()
+            if not self.args.only or "no_webgl" in self.args.only:
+                self.no_webgl()
         except cdp.BrowserError as e:
             self.check(False, "no_webgl: %s" % e)
         self.native_figures()
         print("figures (printed, not checked; aims: first frame 1000 ms, a frame of play 4 ms):")
         for name in sorted(self.figures):
             print("  %-36s %8.2f ms" % (name, self.figures[name]))
+        print("load figures beside their aims (printed, not checked):")
+        for name, value, unit, aim in self.aims:
+            print("  %-44s %8.2f %s (aim <= %g %s)" % (name, value, unit, aim, unit))
+            self.figures[name] = value
         with open(os.path.join(self.out, "figures.json"), "w") as f:
             json.dump(self.figures, f, indent=1)
         print("screenshots in " + self.out)
@@ -445,16 +760,12 @@ class Run:
         return 0
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--web", required=True, help="the web build folder (index.html, tessera.js)")
     parser.add_argument("--native", required=True, help="the native build folder (tessera, tessera_pngdiff)")
     parser.add_argument("--out", required=True, help="where screenshots and figures go")
+    parser.add_argument("--only", nargs="*", help="run only these checks (by name), while working on them")
     args = parser.parse_args()
     for need in (os.path.join(args.web, "index.html"), os.path.join(args.web, "tessera.wasm"),
                  os.path.join(args.native, "tessera"), os.path.join(args.native, "tessera_pngdiff")):

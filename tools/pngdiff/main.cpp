@@ -1,6 +1,7 @@
-// pngdiff A.png B.png [MAX_MEAN]: compares two screenshots of the same size. Prints the mean
-// absolute channel difference (0..255) and the share of pixels that differ by more than 48 in any
-// channel; exits 0 when the mean is at most MAX_MEAN (default 4) and that share is under 2 %.
+// pngdiff A.png B.png [MAX_MEAN [MAX_SHARE]]: compares two screenshots of the same size. Prints the
+// mean absolute channel difference (0..255) and the share of pixels that differ by more than 48 in
+// any channel; exits 0 when the mean is at most MAX_MEAN (default 4) and that share is under
+// MAX_SHARE percent (default 2).
 // Different SDL renderers (a window's accelerated one, the headless software one) sample and blend
 // slightly differently, so an exact match is not expected.
 #include <SDL.h>
@@ -25,10 +26,11 @@ SDL_Surface* Load(const char* path) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: pngdiff A.png B.png [MAX_MEAN]\n");
+        std::fprintf(stderr, "usage: pngdiff A.png B.png [MAX_MEAN [MAX_SHARE]]\n");
         return 2;
     }
     double maxMean = argc > 3 ? std::atof(argv[3]) : 4.0;
+    double maxShare = argc > 4 ? std::atof(argv[4]) / 100 : 0.02;
     SDL_Surface* a = Load(argv[1]);
     SDL_Surface* b = Load(argv[2]);
     if (!a || !b) return 2;
@@ -58,5 +60,5 @@ int main(int argc, char** argv) {
     std::printf("pngdiff: mean difference %.3f, differing pixels %.3f %%\n", mean, share * 100);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
-    return (mean <= maxMean && share < 0.02) ? 0 : 1;
+    return (mean <= maxMean && share < maxShare) ? 0 : 1;
 }

@@ -18,6 +18,9 @@ namespace {
 EM_JS(void, ShowNotice, (const char* text, int seconds), {
     if (Module["tesseraNotice"]) Module["tesseraNotice"](UTF8ToString(text), seconds);
 });
+EM_JS(void, PageFullScreen, (), {
+    if (Module["tesseraFullScreen"]) Module["tesseraFullScreen"]();
+});
 // clang-format on
 
 // One line in the console (the engine log) and the same words over the canvas, where the player
@@ -48,6 +51,15 @@ std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
     fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!fe->renderer_) {
         const std::string why = SDL_GetError();
+        // SDL's software path fills a frame of the canvas's CSS size, and a high-density canvas
+        // would show it in its top-left corner only: without WebGL the canvas keeps one pixel
+        // per CSS pixel (which also keeps the processor's work down), and the browser scales it.
+        SDL_DestroyWindow(fe->window_);
+        fe->window_ = SDL_CreateWindow("Tessera", 0, 0, 640, 480, SDL_WINDOW_RESIZABLE);
+        if (!fe->window_) {
+            error = std::string("No canvas: ") + SDL_GetError();
+            return nullptr;
+        }
         fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_SOFTWARE);
         if (fe->renderer_)
             Notice("WebGL is not available (" + why + "); the game draws without it, more slowly",
@@ -141,8 +153,14 @@ bool WebFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
 }
 
 float WebFrontEnd::DisplayDpi() const {
-    // A CSS pixel is 1/96 inch by definition; the ratio turns it into device pixels.
-    return 96.0f * static_cast<float>(emscripten_get_device_pixel_ratio());
+    // A CSS pixel is 1/96 inch by definition; the canvas's own ratio (the device's, or 1 without
+    // WebGL) turns it into the screen's pixels.
+    return 96.0f * ratio_;
+}
+
+void WebFrontEnd::ToggleFullScreen() {
+    // The page asks the browser, which may refuse (it then says so in the console).
+    PageFullScreen();
 }
 
 void WebFrontEnd::Resize(int width, int height) {

@@ -28,6 +28,7 @@ class WebFrontEnd : public FrontEnd {
     float DisplayDpi() const override;
     void Resize(int width, int height) override;
     bool IsHeadless() const override { return false; }
+    void ToggleFullScreen() override;
 
     // The smallest canvas, in CSS pixels, on which the game can be played; below it the page
     // says so and the game goes on drawing.

@@ -144,6 +144,10 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         Engine::Notify(AppNotice::Background);
         break;
     case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) {
+            if (!e.key.repeat) ToggleFullScreen();
+            break;
+        }
         // A held key repeats; the game acts on the press alone (but a held Backspace erases on).
         if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
             Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
@@ -229,6 +233,13 @@ float WindowFrontEnd::DisplayDpi() const {
     float ddpi = 0;
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) return 0;
     return ddpi > 0 ? ddpi : 0;
+}
+
+void WindowFrontEnd::ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The desktop's own size: no mode change, so nothing flickers and the window comes back.
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Write(std::string("Full screen refused: ") + SDL_GetError());
 }
 
 void WindowFrontEnd::Resize(int width, int height) {

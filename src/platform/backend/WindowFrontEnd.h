@@ -31,6 +31,8 @@ class WindowFrontEnd : public FrontEnd {
     float DisplayDpi() const override;
     void Resize(int width, int height) override;
     bool IsHeadless() const override { return false; }
+    // The desktop's full screen (F11 too); a refusal is one log line.
+    void ToggleFullScreen() override;
 
     // Pixels of the drawable per window point, along x and y: 1 on most displays, 2 on a
     // high-density one that counts window sizes in points.

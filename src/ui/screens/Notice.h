@@ -15,6 +15,7 @@ class Notice : public ComponentOf<Notice> {
     static constexpr const char* kTypeName = "Notice";
 
     Ref<Label> label;
+    Ref<RectNode> strip; // its box, set down on the banner's top edge
     float seconds = 3;
 
     // Shows text over the active scene's canvas, in place of a notice already shown; false when
@@ -22,6 +23,7 @@ class Notice : public ComponentOf<Notice> {
     static bool Post(const std::string& text);
 
     void Start() override;
+    void LateUpdate() override;
     void Fields(FieldVisitor& v) override;
 
   private:
