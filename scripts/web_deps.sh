@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes ready what the browser build needs: Debian's emscripten and chromium, and SDL2, SDL2_image,
-# SDL2_ttf and FreeType built for the web as static libraries from Debian's own source packages
-# (emscripten's ports download from the internet, which a build must not need).
+# SDL2_ttf, FreeType and libwebp's decoder built for the web as static libraries from Debian's own
+# source packages (emscripten's ports download from the internet, which a build must not need).
 # The libraries go into a cache folder keyed by the emscripten and source versions; when that
 # folder is complete, nothing is built again. Prints the prefix folder as its last line.
 # Usage: web_deps.sh [--no-browser]
@@ -36,10 +36,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Source packages by their Debian names; the version key is what apt would fetch for each.
-sources=(libsdl2 libsdl2-image libsdl2-ttf freetype)
+sources=(libsdl2 libsdl2-image libsdl2-ttf freetype libwebp)
 emver=$(dpkg-query -W -f='${Version}' emscripten)
 # Raised whenever the build options below change, so that the libraries are built again.
-recipe=r1
+recipe=r2
 
 # Source lines for the machine's own archive: a copy of each binary entry as deb-src.
 src_list=/etc/apt/sources.list.d/tessera-deb-src.sources
@@ -94,7 +94,7 @@ start=$(date +%s)
 jobs=${TESSERA_JOBS:-$(nproc)}
 rm -rf "$root"
 mkdir -p "$root/src" "$root/build" "$prefix"
-log "building SDL2, SDL2_image, SDL2_ttf and FreeType for the web into $root ($jobs jobs)"
+log "building SDL2, SDL2_image, SDL2_ttf, FreeType and libwebp for the web into $root ($jobs jobs)"
 (cd "$root/src" && apt-get source -qq "${sources[@]}" >/dev/null 2>&1) || {
   log "apt-get source failed for ${sources[*]}"
   exit 1
@@ -105,14 +105,16 @@ srcdir() { find "$root/src" -maxdepth 1 -mindepth 1 -type d -iname "$1" | head -
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
+# build_one NAME SOURCE_DIR [CMAKE OPTIONS...]; with $target set, only that target is built and
+# nothing is installed (the caller copies what it needs).
 build_one() {
   local name=$1 dir=$2
   shift 2
   local t0
   t0=$(date +%s)
   emcmake cmake -S "$dir" -B "$root/build/$name" "${common[@]}" "$@" >"$root/build/$name.log" 2>&1 &&
-    cmake --build "$root/build/$name" -j"$jobs" >>"$root/build/$name.log" 2>&1 &&
-    cmake --install "$root/build/$name" >>"$root/build/$name.log" 2>&1 || {
+    cmake --build "$root/build/$name" -j"$jobs" ${target:+--target "$target"} >>"$root/build/$name.log" 2>&1 &&
+    { [ -n "${target:-}" ] || cmake --install "$root/build/$name" >>"$root/build/$name.log" 2>&1; } || {
     tail -40 "$root/build/$name.log" >&2
     log "$name failed; the whole log is $root/build/$name.log"
     exit 1
@@ -123,8 +125,22 @@ build_one() {
 build_one sdl2 "$(srcdir 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build_one freetype "$(srcdir 'freetype-*')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+# Only libwebp's decoder library: the game reads WebP and writes none. The page has no threads, and
+# SIMD would ask the browser for wasm SIMD for a picture decoded once.
+webp_src=$(srcdir 'libwebp-*')
+target=webpdecoder build_one webp "$webp_src" -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF \
+  -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+  -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+  -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+mkdir -p "$prefix/include/webp"
+cp "$webp_src/src/webp/decode.h" "$webp_src/src/webp/types.h" "$prefix/include/webp/"
+cp "$root/build/webp/libwebpdecoder.a" "$prefix/lib/"
+# SDL2_image's stb decoder reads PNG and JPEG; WebP goes through libwebp, linked in (no dynamic
+# loading in the browser).
 build_one sdl2_image "$(srcdir 'libsdl2-image-*')" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_SAMPLES=OFF \
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF \
+  -Dwebp_LIBRARY="$prefix/lib/libwebpdecoder.a" -Dwebp_INCLUDE_PATH="$prefix/include" \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_TESTS=OFF
 build_one sdl2_ttf "$(srcdir 'libsdl2-ttf-*')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 

@@ -386,6 +386,46 @@ class Run:
         self.shot(page, "own_picture.png")
         self.no_errors(page, "own picture")
 
+    # A phone's kind of picture: a lossy WebP, red above and blue below, picked on the page, shows
+    # in My pictures the right way up and in its own colours (so it was decoded, not just named).
+    def own_webp(self, browser):
+        try:
+            from PIL import Image
+        except ImportError:
+            self.check(False, "WebP picture: Python's imaging library (python3-pil) to write one")
+            return
+        work = tempfile.mkdtemp(prefix="tessera-webp-")
+        path = os.path.join(work, "phone_photo.webp")
+        picture = Image.new("RGB", (480, 360), (220, 30, 30))
+        picture.paste((30, 60, 220), (0, 180, 480, 360))
+        picture.save(path, "WEBP", quality=80)
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        if not self.play(page, scenario("menu.txt", "game_menu.txt"), "WebP picture"):
+            return
+        page.wait_frames(3)
+        picker = page.send("Runtime.evaluate", {"expression": "document.getElementById('picker')"})
+        page.send("DOM.setFileInputFiles", {"files": [path], "objectId": picker["result"]["objectId"]})
+        page.wait_frames(20)
+        lines = [t for _, t in page.console() if "phone_photo" in t]
+        self.check(any("added as" in t for t in lines) and not any("not " in t for t in lines),
+                   "WebP picture: the page's file picker adds it (%s)" % (lines[-1:] or "no console line"))
+        thumbs = [o for o in self.objects(self.dump(page))
+                  if o["name"] == "Thumb_my_phone_photo" and o["activeInHierarchy"]]
+        if not self.check(len(thumbs) == 1, "WebP picture: it shows in My pictures"):
+            return
+        page.wait_frames(5)
+        shot = Image.open(self.shot(page, "own_picture_webp.png")).convert("RGB")
+        left, top, w, h = thumbs[0]["screenRect"]
+        upper = shot.getpixel((int(left + w / 2), int(top + h * 0.3)))
+        lower = shot.getpixel((int(left + w / 2), int(top + h * 0.7)))
+
+        def near(a, b):
+            return all(abs(x - y) <= 40 for x, y in zip(a, b))
+        self.check(near(upper, (220, 30, 30)) and near(lower, (30, 60, 220)),
+                   "WebP picture: its thumbnail is red above and blue below (%s, %s)" % (upper, lower))
+        self.no_errors(page, "WebP picture")
+
     def board18(self, browser):
         page = browser.new_page()
         page.viewport(1280, 720)
@@ -725,7 +765,7 @@ class Run:
         browser = cdp.Browser()
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
-                         self.board18, self.tiny_window, self.storage_refused, self.storage_full,
+                         self.own_webp, self.board18, self.tiny_window, self.storage_refused, self.storage_full,
                          self.first_load, self.offline, self.new_build, self.back_key,
                          self.phone_manners):
                 if self.args.only and step.__name__ not in self.args.only:

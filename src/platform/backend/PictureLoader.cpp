@@ -137,7 +137,6 @@ PictureLoader::Header ReadJpeg(const std::vector<unsigned char>& b) {
     }
 }
 
-#ifndef __EMSCRIPTEN__ // the browser's decoder is built without WebP
 uint32_t Le32(const unsigned char* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
@@ -168,7 +167,6 @@ PictureLoader::Header ReadWebp(const std::vector<unsigned char>& b) {
     }
     return h;
 }
-#endif
 
 std::string Describe(const std::string& path) {
     return "Picture '" + path + "' ";
@@ -519,20 +517,14 @@ PictureLoader::Header PictureLoader::ReadHeader(const std::vector<unsigned char>
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) return ReadPng(b);
     if (b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) return ReadJpeg(b);
-#ifndef __EMSCRIPTEN__ // the browser's decoder is built without WebP
     if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
         std::memcmp(&b[8], "WEBP", 4) == 0)
         return ReadWebp(b);
-#endif
     return {};
 }
 
 const char* PictureLoader::Formats() {
-#ifdef __EMSCRIPTEN__
-    return "PNG or JPEG";
-#else
     return "PNG, JPEG or WebP";
-#endif
 }
 
 int PictureLoader::ReductionFactor(int width, int height, int coverWidth, int coverHeight) {

@@ -10,7 +10,7 @@ namespace tess {
 
 class Texture;
 
-// Loads PNG, JPEG and (on the desktop) WebP pictures (and whatever else SDL_image recognises by
+// Loads PNG, JPEG and WebP pictures (and whatever else SDL_image recognises by
 // content) into textures. The file's own header is checked before decoding, so a damaged or
 // oversized file is refused with one log line instead of reaching the decoder.
 class PictureLoader {
@@ -45,7 +45,7 @@ class PictureLoader {
         int scans = 0; // of a JPEG, counted up to one past kMaxScans
     };
     static Header ReadHeader(const std::vector<unsigned char>& bytes);
-    // The formats the decoder of this build reads, for messages: "PNG, JPEG or WebP".
+    // The formats the decoder reads, for messages: "PNG, JPEG or WebP".
     static const char* Formats();
     // The whole factor by which a width x height picture is reduced to cover the given size.
     static int ReductionFactor(int width, int height, int coverWidth, int coverHeight);
