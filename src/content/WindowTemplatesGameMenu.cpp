@@ -21,6 +21,11 @@ constexpr float kGridH = 2 * kThumbCell.y + kThumbGap.y;
 // The player's pages: a caption row, then two rows of smaller thumbnails in the same panel.
 constexpr Vec2 kOwnCell{120, 90};
 constexpr float kCaptionH = 22;
+// Upright the pictures go two to a row, three rows in the panel.
+constexpr Vec2 kTallCell{128, 96};
+constexpr Vec2 kTallOwnCell{117, 88};
+constexpr Vec2 kTallGap{10, 10};
+constexpr Vec2 kTallPanel{300, 330};
 } // namespace
 
 Object* BuildThumbnail() {
@@ -50,14 +55,27 @@ Object* BuildMyPictures() {
     layout->columns = kThumbColumns;
 
     // The page turner sits above the panel's right end, beside the title.
-    Object* pager = Node("Pager", root, {1, 1}, {-76, 26}, {152, 36});
-    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {18, 0}, {36, 36});
+    Object* pager = Node("Pager", root, {1, 1}, {-80, 26}, {160, 40});
+    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {20, 0}, {40, 40});
     MakeButton(prev, "\xE2\x80\xB9", "ImagePages", "PrevPage", kSecondary, kButtonSize);
     Object* label = Node("PageLabel", pager, {0.5f, 0.5f}, {0, 0}, {72, 30});
     pages->labelPage = Text(label, "1 / 1", kBodySize, kText, true);
     pages->labelPage->wrap = false;
-    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-18, 0}, {36, 36});
+    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-20, 0}, {40, 40});
     MakeButton(next, "\xE2\x80\xBA", "ImagePages", "NextPage", kAccent, kButtonSize);
+
+    // Upright: two columns of three, the page turner above the panel's right end.
+    Tall(root, "MyCaption", At({0.5f, 1}, {0, -10 - 12}, {266, 24}));
+    Placement tallGrid = At({0.5f, 1}, {0, -40}, {2 * kTallOwnCell.x + kTallGap.x, 0});
+    tallGrid.pivot = {0.5f, 1};
+    tallGrid.columns = 2;
+    tallGrid.cellSize = kTallOwnCell;
+    tallGrid.spacing = kTallGap;
+    Tall(root, "MyImages", tallGrid);
+    Tall(root, "Pager", At({1, 1}, {-86, 31}, {172, 52}));
+    Tall(root, "Pager/Btn_PrevPage", At({0, 0.5f}, {26, 0}, {52, 52}));
+    Tall(root, "Pager/PageLabel", At({0.5f, 0.5f}, {0, 0}, {64, 30}, kBodySize + 2));
+    Tall(root, "Pager/Btn_NextPage", At({1, 0.5f}, {-26, 0}, {52, 52}));
 
     pages->rootOwn = grid;
     pages->caption = caption;
@@ -85,7 +103,7 @@ Object* BuildGameMenu() {
     auto* menu = root->AddComponent<Win_GameMenu>();
     Object* body = Body(root);
 
-    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
+    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 20}, {92, 40});
     MakeButton(back, "Back", "Win_GameMenu", "BackMainMenu", kSecondary, kBodySize + 2);
 
     Object* title = Node("Title", body, {0.5f, 1}, {0, -34}, {360, 50});
@@ -125,6 +143,27 @@ Object* BuildGameMenu() {
     layout->columns = kThumbColumns;
     menu->rootImages = grid;
     menu->prefImage = Engine::LoadTemplate("Store/UIImageItem")->GetComponent<UIImageItem>();
+
+    // Upright: Back and the title on one row, the piece count across the screen below them, the
+    // pictures in two columns under it, down to the banner.
+    TallBody(root);
+    Tall(root, "Body/Btn_Back", At({0, 1}, {14 + 52, -14 - 27}, {104, 54}));
+    TallFont(root, "Body/Btn_Back/Label", kBodySize + 4);
+    Tall(root, "Body/Title", At({0.5f, 1}, {62, -41}, {180, 54}, kTitleSize - 4));
+    Tall(root, "Body/Pieces", At({0.5f, 1}, {0, -80 - 85}, {300, 170}));
+    Tall(root, "Body/Pieces/Caption", At({0.5f, 1}, {0, -22}, {280, 26}, kBodySize + 2));
+    Tall(root, "Body/Pieces/Btn_Minus", At({0.5f, 1}, {-96, -74}, {60, 60}));
+    Tall(root, "Body/Pieces/SizeX", At({0.5f, 1}, {0, -74}, {90, 64}));
+    Tall(root, "Body/Pieces/Btn_Plus", At({0.5f, 1}, {96, -74}, {60, 60}));
+    Tall(root, "Body/Pieces/PerSide", At({0.5f, 1}, {0, -118}, {280, 22}, kSmallSize + 2));
+    Tall(root, "Body/Pieces/Hint", At({0.5f, 1}, {0, -147}, {280, 38}, kSmallSize + 1));
+    Tall(root, "Body/Pictures", At({0.5f, 1}, {0, -314 - kTallPanel.y / 2}, kTallPanel));
+    Placement tallGrid = At({0.5f, 1}, {0, -10}, {2 * kTallCell.x + kTallGap.x, 0});
+    tallGrid.pivot = {0.5f, 1};
+    tallGrid.columns = 2;
+    tallGrid.cellSize = kTallCell;
+    tallGrid.spacing = kTallGap;
+    Tall(root, "Body/Pictures/Images", tallGrid);
     return root;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "save/SaveKeeper.h"
+#include "ui/ShapeLayout.h"
 #include "ui/UIRoot.h"
 #include "ui/screens/LeaveGame.h"
 #include "ui/screens/PlayText.h"
@@ -49,20 +50,26 @@ void Win_GameOver::Place(const Rect* picture) {
     const float bottom = std::min(room.yMin() + banner, top);
     const Rect whole{left, bottom, right - left, top - bottom};
 
+    enum class Shape { Tall, Wide, Upright };
+    auto sizeOf = [](Shape s) {
+        return s == Shape::Tall ? kTall : s == Shape::Wide ? kWide : kUpright;
+    };
     struct Choice {
         Rect area;
-        bool wide = false;
+        Shape shape = Shape::Tall;
         float scale = -1;
     };
     auto fit = [](const Rect& r, Vec2 size) {
         return std::min(
             {1.0f, (r.width - 2 * kMargin) / size.x, (r.height - 2 * kMargin) / size.y});
     };
+    const bool upright = ShapeLayout::Tall();
     auto consider = [&](Choice& best, const Rect& area) {
         if (area.width <= 0 || area.height <= 0) return;
-        for (bool wide : {false, true}) {
-            const float s = fit(area, wide ? kWide : kTall);
-            if (s > best.scale) best = Choice{area, wide, s};
+        for (Shape shape : {Shape::Tall, Shape::Wide, Shape::Upright}) {
+            if ((shape == Shape::Upright) != upright) continue;
+            const float s = fit(area, sizeOf(shape));
+            if (s > best.scale) best = Choice{area, shape, s};
         }
     };
     Choice best;
@@ -78,22 +85,34 @@ void Win_GameOver::Place(const Rect* picture) {
             Choice over;
             consider(over, whole);
             over.scale = std::max(kSmallest, over.scale);
-            const float w = (over.wide ? kWide : kTall).x * over.scale + 2 * kMargin;
+            const float w = sizeOf(over.shape).x * over.scale + 2 * kMargin;
             over.area = Rect{right - w, bottom, w, top - bottom};
             best = over;
         }
     }
-    const Vec2 size = best.wide ? kWide : kTall;
-    rect->sizeDelta = size;
-    // Two columns of buttons, or one.
+    rect->sizeDelta = sizeOf(best.shape);
+    // One column of buttons, two by two, or two by two with buttons for a thumb.
     const char* const buttons[] = {"Btn_NextPic", "Btn_Replay", "Btn_GameMenu", "Btn_MainMenu"};
     for (int i = 0; i < 4; ++i) {
         Object* b = panel->Find(buttons[i]);
         RectNode* br = b ? b->GetComponent<RectNode>() : nullptr;
         if (!br) continue;
-        br->anchoredPosition =
-            best.wide ? Vec3((i % 2 == 0 ? -1.0f : 1.0f) * 86, -150.0f - 48 * (i / 2), 0)
-                      : Vec3(0, -150.0f - 48 * i, 0);
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        switch (best.shape) {
+        case Shape::Tall:
+            br->anchoredPosition = Vec3(0, -150.0f - 48 * i, 0);
+            break;
+        case Shape::Wide:
+            br->anchoredPosition = Vec3(side * 86, -150.0f - 48 * (i / 2), 0);
+            break;
+        case Shape::Upright:
+            br->anchoredPosition = Vec3(side * 75, -160.0f - 70 * (i / 2), 0);
+            break;
+        }
+        const bool big = best.shape == Shape::Upright;
+        br->sizeDelta = big ? Vec2{142, 58} : Vec2{160, 40};
+        if (Object* caption = b->Find("Label"))
+            if (Label* text = caption->GetComponent<Label>()) text->fontSize = big ? 18.0f : 20.0f;
     }
     const float scale = std::max(best.scale, 0.1f);
     panel->localScale = {scale, scale, 1};
