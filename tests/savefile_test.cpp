@@ -8,6 +8,7 @@
 
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/screens/PlayText.h"
 
 using namespace tess;
 using nlohmann::json;
@@ -212,8 +213,8 @@ TEST(SettingsFile, APictureNameThatIsNotUtf8IsWrittenAnyway) {
 
 TEST(Records, TheGameOverLineSaysWhatIsNew) {
     const Settings::Record best{65.5, 12};
-    EXPECT_EQ(Settings::Describe({best, true, true}), "New record!");
-    EXPECT_EQ(Settings::Describe({best, true, false}), "New best time!  Fewest: 12");
-    EXPECT_EQ(Settings::Describe({best, false, true}), "Fewest moves!  Best: 1:05");
-    EXPECT_EQ(Settings::Describe({best, false, false}), "Best 1:05 \xC2\xB7 12 moves");
+    EXPECT_EQ(PlayText::Record({best, true, true}), "New record!");
+    EXPECT_EQ(PlayText::Record({best, true, false}), "New best time!  Fewest: 12");
+    EXPECT_EQ(PlayText::Record({best, false, true}), "Fewest moves!  Best: 1:05");
+    EXPECT_EQ(PlayText::Record({best, false, false}), "Best 1:05 \xC2\xB7 12 moves");
 }

@@ -121,10 +121,11 @@ bool OpaqueAt(const BoxCollider& box, Vec3 screenPoint) {
 
 CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
     for (const RaycastHit& hit : RaycastAll(screenPoint)) {
+        // Only a piece's own play mesh counts, whatever else under it may take a hit.
         Object* hitObject = hit.collider->object();
-        if (hitObject->name.find("Cell") == std::string::npos) continue;
         Object* pieceNode = hitObject->parent();
-        if (!pieceNode || !pieceNode->GetComponent<Cell>()) continue;
+        const Cell* cell = pieceNode ? pieceNode->GetComponent<Cell>() : nullptr;
+        if (!cell || !cell->mesh || cell->mesh->object() != hitObject) continue;
         Object* groupNode = pieceNode->parent();
         // Another board's pieces, or a group that belongs to no board, are not ours to take.
         if (!groupNode || groupNode->parent() != rootCells.Get()) continue;
