@@ -185,6 +185,7 @@ TEST(TallMenus, EveryControlAndTextIsFingerSizedAtEveryScreenShape) {
     const Shape shapes[] = {
         {1080, 1920, 420}, // a phone held upright
         {390, 844, 160},   // a small one at the density assumed for an unknown screen
+        {1170, 2532, 480}, // the browser's phone: 390 x 844 CSS pixels at a ratio of 3
         {1280, 720, 160},  {800, 600, 160}, {2400, 1080, 160},
     };
     for (const Shape& s : shapes) {
