@@ -150,13 +150,13 @@ Object* BuildGameMenu() {
     Tall(root, "Body/Btn_Back", At({0, 1}, {14 + 52, -14 - 27}, {104, 54}));
     TallFont(root, "Body/Btn_Back/Label", kBodySize + 4);
     Tall(root, "Body/Title", At({0.5f, 1}, {62, -41}, {180, 54}, kTitleSize - 4));
-    Tall(root, "Body/Pieces", At({0.5f, 1}, {0, -80 - 85}, {300, 170}));
+    Tall(root, "Body/Pieces", At({0.5f, 1}, {0, -80 - 88}, {300, 176}));
     Tall(root, "Body/Pieces/Caption", At({0.5f, 1}, {0, -22}, {280, 26}, kBodySize + 2));
     Tall(root, "Body/Pieces/Btn_Minus", At({0.5f, 1}, {-96, -74}, {60, 60}));
     Tall(root, "Body/Pieces/SizeX", At({0.5f, 1}, {0, -74}, {90, 64}));
     Tall(root, "Body/Pieces/Btn_Plus", At({0.5f, 1}, {96, -74}, {60, 60}));
-    Tall(root, "Body/Pieces/PerSide", At({0.5f, 1}, {0, -118}, {280, 22}, kSmallSize + 2));
-    Tall(root, "Body/Pieces/Hint", At({0.5f, 1}, {0, -147}, {280, 38}, kSmallSize + 1));
+    Tall(root, "Body/Pieces/PerSide", At({0.5f, 1}, {0, -120}, {280, 22}, kSmallSize + 2));
+    Tall(root, "Body/Pieces/Hint", At({0.5f, 1}, {0, -151}, {280, 38}, kSmallSize + 1));
     Tall(root, "Body/Pictures", At({0.5f, 1}, {0, -314 - kTallPanel.y / 2}, kTallPanel));
     Placement tallGrid = At({0.5f, 1}, {0, -10}, {2 * kTallCell.x + kTallGap.x, 0});
     tallGrid.pivot = {0.5f, 1};

@@ -61,9 +61,9 @@ Object* BuildMainMenu() {
     for (const KindInfo& kind : kKinds) {
         const std::string card = std::string("Body/") + kind.button;
         Tall(root, card, At({0.5f, 1}, {0, y}, {300, tallH}));
-        Tall(root, card + "/Preview", At({0, 0.5f}, {12 + 80, 0}, {160, 120}));
-        Tall(root, card + "/Name", At({0, 0.5f}, {184 + 58, 20}, {112, 34}, kButtonSize));
-        Tall(root, card + "/Blurb", At({0, 0.5f}, {184 + 58, -22}, {112, 44}, kSmallSize + 1));
+        Tall(root, card + "/Preview", At({0, 0.5f}, {12 + 75, 0}, {150, 112}));
+        Tall(root, card + "/Name", At({0, 0.5f}, {174 + 63, 20}, {118, 34}, kButtonSize));
+        Tall(root, card + "/Blurb", At({0, 0.5f}, {174 + 63, -22}, {118, 44}, kSmallSize + 1));
         y -= tallH + tallGap;
     }
     return root;
