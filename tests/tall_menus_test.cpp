@@ -102,7 +102,7 @@ const json* ComponentOf(const json& o, const std::string& type) {
 // Every shown control under the window at least minControl pixels on its shorter side, every
 // shown text at least minText pixels high; each shortfall is one failure naming the node.
 void ExpectFingerSized(const json& dump, const std::string& window, double minControl,
-                       double minText) {
+                       double minText, bool hasControls = true) {
     const json* root = Find(dump, window);
     ASSERT_NE(root, nullptr) << window << " is not open";
     ASSERT_TRUE((*root)["activeInHierarchy"].get<bool>()) << window << " is not shown";
@@ -131,7 +131,7 @@ void ExpectFingerSized(const json& dump, const std::string& window, double minCo
         for (const json& c : (*o)["children"])
             stack.push_back({&c, scale});
     }
-    EXPECT_GT(controls, 0) << window;
+    EXPECT_EQ(controls > 0, hasControls) << window;
     EXPECT_GT(texts, 0) << window;
 }
 
@@ -142,6 +142,9 @@ dump @/start.json
 click Btn_Play
 wait 1
 dump @/main.json
+drop TESTDATA/stripes.png
+frames 2
+dump @/notice.json
 click Btn_Jigsaw
 wait 1
 dump @/gamemenu.json
@@ -167,10 +170,12 @@ dump @/gameover.json
 struct Window {
     const char* dump;
     const char* path;
+    bool hasControls = true;
 };
 const Window kWindows[] = {
     {"start", "Canvas/TitleScreen"},
     {"main", "Canvas/UIRoot/Win_MainMenu"},
+    {"notice", "Canvas/Notice", false}, // a line on screen for a refused picture
     {"gamemenu", "Canvas/UIRoot/Win_GameMenu"},
     {"mypictures", "Canvas/UIRoot/Win_GameMenu"},
     {"pause", "Canvas/UIRoot/Win_Pause"},
@@ -193,6 +198,7 @@ TEST(TallMenus, EveryControlAndTextIsFingerSizedAtEveryScreenShape) {
         SCOPED_TRACE(screen + " at " + std::to_string(s.dpi) + " dpi");
         Scratch scratch("walk-" + screen);
         std::string script = kWalk;
+        script.replace(script.find("TESTDATA"), 8, TESSERA_TEST_DATA);
         script.replace(script.find("CENTRE"), 6,
                        std::to_string(s.w / 2) + " " + std::to_string(s.h / 2));
         std::ostringstream dpi;
@@ -200,7 +206,8 @@ TEST(TallMenus, EveryControlAndTextIsFingerSizedAtEveryScreenShape) {
         ASSERT_NO_FATAL_FAILURE(scratch.Run(screen, dpi.str(), script));
         for (const Window& w : kWindows) {
             SCOPED_TRACE(w.dump);
-            ExpectFingerSized(scratch.Dump(w.dump), w.path, MinControl(s.dpi), MinText(s.dpi));
+            ExpectFingerSized(scratch.Dump(w.dump), w.path, MinControl(s.dpi), MinText(s.dpi),
+                              w.hasControls);
         }
     }
 }

@@ -93,6 +93,14 @@ Object* BuildNotice() {
     auto* notice = root->AddComponent<Notice>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);
     notice->label->wrap = false;
+
+    // Upright: a taller strip across the screen, its line broken where it is long.
+    TallBody(root);
+    Tall(root, "Body/Strip", At({0.5f, 0}, {0, kBannerReserve + 40}, {304, 64}));
+    Placement line = ShapeLayout::Capture(*notice->label->object());
+    line.fontSize = kSmallSize + 2;
+    line.wrap = true;
+    Tall(root, "Body/Strip/Text", line);
     return root;
 }
 

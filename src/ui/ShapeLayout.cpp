@@ -21,7 +21,10 @@ Placement ShapeLayout::Capture(const Object& node) {
         p.position = {rect->anchoredPosition.x, rect->anchoredPosition.y};
         p.sizeDelta = rect->sizeDelta;
     }
-    if (const Label* label = node.GetComponent<Label>()) p.fontSize = label->fontSize;
+    if (const Label* label = node.GetComponent<Label>()) {
+        p.fontSize = label->fontSize;
+        p.wrap = label->wrap;
+    }
     if (const GridLayout* grid = node.GetComponent<GridLayout>()) {
         p.columns = grid->columns;
         p.cellSize = grid->cellSize;
@@ -72,8 +75,10 @@ void ShapeLayout::Apply() {
             rect->anchoredPosition = {p.position.x, p.position.y, rect->anchoredPosition.z};
             rect->sizeDelta = p.sizeDelta;
         }
-        if (p.fontSize > 0)
-            if (Label* label = node->GetComponent<Label>()) label->fontSize = p.fontSize;
+        if (Label* label = node->GetComponent<Label>()) {
+            if (p.fontSize > 0) label->fontSize = p.fontSize;
+            if (p.wrap) label->wrap = *p.wrap;
+        }
         if (p.columns > 0)
             if (GridLayout* grid = node->GetComponent<GridLayout>()) {
                 grid->columns = p.columns;

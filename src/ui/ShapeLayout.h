@@ -16,8 +16,9 @@ struct Placement {
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
     Vec2 position; // the anchored position (its depth stays)
     Vec2 sizeDelta;
-    float fontSize = 0; // the label on the node; 0 leaves it
-    int columns = 0;    // the grid on the node; 0 leaves it
+    float fontSize = 0;       // the label on the node; 0 leaves it
+    std::optional<bool> wrap; // whether that label breaks its lines
+    int columns = 0;          // the grid on the node; 0 leaves it
     Vec2 cellSize, spacing;
     std::optional<bool> active; // set only for a node that one shape leaves out
 };
