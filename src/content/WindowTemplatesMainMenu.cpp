@@ -16,13 +16,13 @@ Object* BuildMainMenu() {
     root->AddComponent<Win_MainMenu>();
     Object* body = Body(root);
 
-    Text(Node("Title", body, {0.5f, 1}, {0, -36}, {500, 52}), "Tessera", kTitleSize + 4, kText,
+    Text(Node("Title", body, {0.5f, 1}, {0, -32}, {500, 52}), "Tessera", kTitleSize + 4, kText,
          true);
-    Text(Node("Subtitle", body, {0.5f, 1}, {0, -73}, {500, 24}), "Choose a puzzle", kBodySize,
+    Text(Node("Subtitle", body, {0.5f, 1}, {0, -66}, {500, 24}), "Choose a puzzle", kBodySize,
          kTextMuted);
 
     // Shown only while a saved game can be continued (Win_MainMenu decides at its start).
-    Object* resume = Node("Btn_Continue", body, {0.5f, 1}, {0, -107}, {200, 40});
+    Object* resume = Node("Btn_Continue", body, {0.5f, 1}, {0, -105}, {200, 44});
     MakeButton(resume, "Continue", "Win_MainMenu", "Continue", kAccent, kBodySize);
     resume->SetActive(false);
 
@@ -30,7 +30,7 @@ Object* BuildMainMenu() {
     float x = -(cardW + gap);
     for (const KindInfo& kind : kKinds) {
         Object* card =
-            Node(kind.button, body, {0.5f, 0.5f}, {x, -kBannerReserve / 2 - 10}, {cardW, cardH});
+            Node(kind.button, body, {0.5f, 0.5f}, {x, -kBannerReserve / 2 - 14}, {cardW, cardH});
         MakeButton(card, "", "Win_MainMenu", "SelectGame", kPanelLight, kButtonSize, kind.id);
         card->GetComponent<ImageWidget>()->cornerRadius = kPanelRadius;
 

@@ -103,17 +103,17 @@ void Win_GameOver::Place(const Rect* picture) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         switch (best.shape) {
         case Shape::Tall:
-            br->anchoredPosition = Vec3(0, -150.0f - 48 * i, 0);
+            br->anchoredPosition = Vec3(0, -152.0f - 52 * i, 0);
             break;
         case Shape::Wide:
-            br->anchoredPosition = Vec3(side * 86, -150.0f - 48 * (i / 2), 0);
+            br->anchoredPosition = Vec3(side * 86, -152.0f - 52 * (i / 2), 0);
             break;
         case Shape::Upright:
             br->anchoredPosition = Vec3(side * 75, -160.0f - 70 * (i / 2), 0);
             break;
         }
         const bool big = best.shape == Shape::Upright;
-        br->sizeDelta = big ? Vec2{142, 58} : Vec2{160, 40};
+        br->sizeDelta = big ? Vec2{142, 58} : Vec2{160, 44};
         if (Object* caption = b->Find("Label"))
             if (Label* text = caption->GetComponent<Label>()) text->fontSize = big ? 18.0f : 20.0f;
     }
