@@ -192,7 +192,8 @@ TEST(TallMenus, EveryControlAndTextIsFingerSizedAtEveryScreenShape) {
         {390, 844, 160},   // a small one at the density assumed for an unknown screen
         {1170, 2532, 480}, // the browser's phone: 390 x 844 CSS pixels at a ratio of 3
         {1280, 720, 160},  {800, 600, 160}, {2400, 1080, 160},
-        {1080, 1920, 0},   {1280, 720, 0}, // density unknown: the canvas is not scaled at all
+        {2532, 1170, 480}, {844, 390, 160}, // the phones held sideways
+        {1080, 1920, 0},   {1280, 720, 0},  // density unknown: the canvas is not scaled at all
     };
     for (const Shape& s : shapes) {
         const std::string screen = std::to_string(s.w) + "x" + std::to_string(s.h);

@@ -55,13 +55,13 @@ Object* BuildMyPictures() {
     layout->columns = kThumbColumns;
 
     // The page turner sits above the panel's right end, beside the title.
-    Object* pager = Node("Pager", root, {1, 1}, {-82, 26}, {164, 44});
-    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {22, 0}, {44, 44});
+    Object* pager = Node("Pager", root, {1, 1}, {-84, 27}, {168, 46});
+    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {23, 0}, {46, 46});
     MakeButton(prev, "\xE2\x80\xB9", "ImagePages", "PrevPage", kSecondary, kButtonSize);
     Object* label = Node("PageLabel", pager, {0.5f, 0.5f}, {0, 0}, {72, 30});
     pages->labelPage = Text(label, "1 / 1", kBodySize, kText, true);
     pages->labelPage->wrap = false;
-    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-22, 0}, {44, 44});
+    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-23, 0}, {46, 46});
     MakeButton(next, "\xE2\x80\xBA", "ImagePages", "NextPage", kAccent, kButtonSize);
 
     // Upright: two columns of three, the page turner above the panel's right end.
@@ -111,7 +111,7 @@ Object* BuildGameMenu() {
     auto* menu = root->AddComponent<Win_GameMenu>();
     Object* body = Body(root);
 
-    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 22}, {92, 44});
+    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 23}, {92, 46});
     MakeButton(back, "Back", "Win_GameMenu", "BackMainMenu", kSecondary, kBodySize + 2);
 
     Object* title = Node("Title", body, {0.5f, 1}, {0, -34}, {360, 50});
@@ -122,13 +122,13 @@ Object* BuildGameMenu() {
     Object* sizes = Node("Pieces", body, {0, 0.5f}, {20 + 85, middle}, {170, 240});
     Fill(sizes, kPanel, kPanelRadius, true);
     Text(Node("Caption", sizes, {0.5f, 1}, {0, -28}, {160, 24}), "Pieces", kBodySize, kTextMuted);
-    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0.5f}, {-60, 12}, {44, 44});
+    Object* minus = Node("Btn_Minus", sizes, {0.5f, 0.5f}, {-60, 12}, {46, 46});
     MakeButton(minus, "\xE2\x88\x92", "Win_GameMenu", "PrevSizeX", kSecondary, kButtonSize);
     minus->GetComponent<ImageWidget>()->cornerRadius = 16;
     Object* count = Node("SizeX", sizes, {0.5f, 0.5f}, {0, 12}, {72, 60});
     menu->labelSizeX = Text(count, "2", kTitleSize + 8, kText, true);
     menu->labelSizeX->wrap = false;
-    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0.5f}, {60, 12}, {44, 44});
+    Object* plus = Node("Btn_Plus", sizes, {0.5f, 0.5f}, {60, 12}, {46, 46});
     MakeButton(plus, "+", "Win_GameMenu", "NextSizeY", kAccent, kButtonSize);
     plus->GetComponent<ImageWidget>()->cornerRadius = 16;
     Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -34}, {160, 20}), "across and down", kSmallSize,

@@ -22,7 +22,7 @@ Object* BuildMainMenu() {
          kTextMuted);
 
     // Shown only while a saved game can be continued (Win_MainMenu decides at its start).
-    Object* resume = Node("Btn_Continue", body, {0.5f, 1}, {0, -105}, {200, 44});
+    Object* resume = Node("Btn_Continue", body, {0.5f, 1}, {0, -104}, {200, 46});
     MakeButton(resume, "Continue", "Win_MainMenu", "Continue", kAccent, kBodySize);
     resume->SetActive(false);
 

@@ -38,7 +38,7 @@ Object* BuildPause() {
                      {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
                      {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
                  },
-                 "Win_Pause", -86, {180, 44});
+                 "Win_Pause", -84, {180, 46});
 
     // Upright: a larger panel with buttons a thumb can find.
     Tall(root, "Room/Panel", At({0.5f, 0.5f}, {0, 0}, {300, 430}));

@@ -20,6 +20,14 @@ namespace {
 constexpr float kMargin = 10;
 // Below this the panel's text is too small to read; it then goes over the picture's edge instead.
 constexpr float kSmallest = 0.6f;
+// Nor may its buttons (46 units high at full size) come under about 7 mm: 44 pixels at 160 dpi,
+// the density taken where the screen's is unknown.
+constexpr float kButtonHeight = 46;
+
+float Smallest(float unit) {
+    const float dpi = Screen::dpi > 0 ? Screen::dpi : 160;
+    return std::max(kSmallest, 44 * dpi / 160 / (kButtonHeight * unit));
+}
 } // namespace
 
 void Win_GameOver::Start() {
@@ -83,14 +91,26 @@ void Win_GameOver::Place(const Rect* picture) {
         consider(best, {left, bottom, picture->xMin() - left, top - bottom});
         consider(best, {left, bottom, right - left, picture->yMin() - bottom});
         consider(best, {left, picture->yMax(), right - left, top - picture->yMax()});
-        if (best.scale < kSmallest) {
-            // No room beside the picture: readable, over its right edge, above the banner.
-            Choice over;
-            consider(over, whole);
-            over.scale = std::max(kSmallest, over.scale);
-            const float w = sizeOf(over.shape).x * over.scale + 2 * kMargin;
-            over.area = Rect{right - w, bottom, w, top - bottom};
-            best = over;
+        const float smallest = Smallest(unit);
+        if (best.scale < smallest) {
+            // No room beside the picture: at the smallest readable size, at the screen's right
+            // edge above the banner, in the shape that covers the least of the picture.
+            float covered = -1;
+            for (Shape shape : {Shape::Tall, Shape::Wide, Shape::Upright}) {
+                if ((shape == Shape::Upright) != upright) continue;
+                const Vec2 size = sizeOf(shape) * smallest;
+                const float w = size.x + 2 * kMargin;
+                const float x0 = std::max(right - w + kMargin, picture->xMin());
+                const float x1 = std::min(right - kMargin, picture->xMax());
+                const float middle = (bottom + top) / 2;
+                const float y0 = std::max(middle - size.y / 2, picture->yMin());
+                const float y1 = std::min(middle + size.y / 2, picture->yMax());
+                const float cover = std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0);
+                if (covered < 0 || cover < covered) {
+                    best = Choice{Rect{right - w, bottom, w, top - bottom}, shape, smallest};
+                    covered = cover;
+                }
+            }
         }
     }
     rect->sizeDelta = sizeOf(best.shape);
@@ -103,17 +123,17 @@ void Win_GameOver::Place(const Rect* picture) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         switch (best.shape) {
         case Shape::Tall:
-            br->anchoredPosition = Vec3(0, -152.0f - 52 * i, 0);
+            br->anchoredPosition = Vec3(0, -153.0f - 52 * i, 0);
             break;
         case Shape::Wide:
-            br->anchoredPosition = Vec3(side * 86, -152.0f - 52 * (i / 2), 0);
+            br->anchoredPosition = Vec3(side * 86, -153.0f - 52 * (i / 2), 0);
             break;
         case Shape::Upright:
             br->anchoredPosition = Vec3(side * 75, -160.0f - 70 * (i / 2), 0);
             break;
         }
         const bool big = best.shape == Shape::Upright;
-        br->sizeDelta = big ? Vec2{142, 58} : Vec2{160, 44};
+        br->sizeDelta = big ? Vec2{142, 58} : Vec2{160, 46};
         if (Object* caption = b->Find("Label"))
             if (Label* text = caption->GetComponent<Label>()) text->fontSize = big ? 18.0f : 20.0f;
     }
