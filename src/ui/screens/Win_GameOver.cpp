@@ -91,26 +91,24 @@ void Win_GameOver::Place(const Rect* picture) {
         consider(best, {left, bottom, picture->xMin() - left, top - bottom});
         consider(best, {left, bottom, right - left, picture->yMin() - bottom});
         consider(best, {left, picture->yMax(), right - left, top - picture->yMax()});
+        if (best.scale < kSmallest) {
+            // No room beside the picture: readable, over its right edge, above the banner.
+            Choice over;
+            consider(over, whole);
+            over.scale = std::max(kSmallest, over.scale);
+            const float w = sizeOf(over.shape).x * over.scale + 2 * kMargin;
+            over.area = Rect{right - w, bottom, w, top - bottom};
+            best = over;
+        }
+        // Buttons too small for a finger: at the screen's right edge they may keep their size
+        // and still leave the whole picture in view (a phone held sideways).
         const float smallest = Smallest(unit);
-        if (best.scale < smallest) {
-            // No room beside the picture: at the smallest readable size, at the screen's right
-            // edge above the banner, in the shape that covers the least of the picture.
-            float covered = -1;
-            for (Shape shape : {Shape::Tall, Shape::Wide, Shape::Upright}) {
-                if ((shape == Shape::Upright) != upright) continue;
-                const Vec2 size = sizeOf(shape) * smallest;
-                const float w = size.x + 2 * kMargin;
-                const float x0 = std::max(right - w + kMargin, picture->xMin());
-                const float x1 = std::min(right - kMargin, picture->xMax());
-                const float middle = (bottom + top) / 2;
-                const float y0 = std::max(middle - size.y / 2, picture->yMin());
-                const float y1 = std::min(middle + size.y / 2, picture->yMax());
-                const float cover = std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0);
-                if (covered < 0 || cover < covered) {
-                    best = Choice{Rect{right - w, bottom, w, top - bottom}, shape, smallest};
-                    covered = cover;
-                }
-            }
+        for (Shape shape : {Shape::Tall, Shape::Wide, Shape::Upright}) {
+            if (best.scale >= smallest || (shape == Shape::Upright) != upright) continue;
+            const Vec2 size = sizeOf(shape) * smallest;
+            const float w = size.x + 2 * kMargin;
+            const bool clear = right - w + kMargin >= picture->xMax() && size.y <= top - bottom;
+            if (clear) best = Choice{Rect{right - w, bottom, w, top - bottom}, shape, smallest};
         }
     }
     rect->sizeDelta = sizeOf(best.shape);
