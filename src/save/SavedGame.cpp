@@ -112,10 +112,18 @@ std::string SavedGame::ToJson() const {
                              {"position", json::array({g.position.x, g.position.y, g.position.z})},
                              {"pieces", g.pieces}});
     }
-    const json out = {{"magic", kMagic},    {"version", kVersion}, {"kind", kind},
-                      {"picture", picture}, {"piecesX", piecesX},  {"piecesY", piecesY},
-                      {"cuts", cutList},    {"groups", groupList}, {"nextGroup", nextGroup},
-                      {"seconds", seconds}, {"moves", moves}};
+    const json out = {{"magic", kMagic},
+                      {"version", kVersion},
+                      {"kind", kind},
+                      {"picture", picture},
+                      {"piecesX", piecesX},
+                      {"piecesY", piecesY},
+                      {"cuts", cutList},
+                      {"groups", groupList},
+                      {"nextGroup", nextGroup},
+                      {"seconds", seconds},
+                      {"moves", moves},
+                      {"view", {{"zoom", zoom}, {"centre", json::array({centre.x, centre.y})}}}};
     // A picture named from the disk may not be UTF-8; its bad bytes are written as U+FFFD.
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -173,6 +181,15 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
         s.seconds = Number(Member(doc, "seconds", ""), "'seconds'", 0, 1e9);
         s.moves = int32_t(
             Whole(Member(doc, "moves", ""), "'moves'", 0, std::numeric_limits<int32_t>::max()));
+        if (const auto view = doc.find("view"); view != doc.end()) {
+            if (!view->is_object()) throw Fault("'view' must be an object");
+            // Any zoom that is a number: out of range it is brought back in when the game loads.
+            s.zoom = float(Number(Member(*view, "zoom", "view: "), "the view's 'zoom'",
+                                  -kMaxCoordinate, kMaxCoordinate));
+            const json& centre = List(Member(*view, "centre", "view: "), "the view's 'centre'", 2);
+            s.centre = Vec2(Coordinate(centre[0], "the view's 'centre'"),
+                            Coordinate(centre[1], "the view's 'centre'"));
+        }
         return s;
     } catch (const Fault& f) {
         error = f.what();
