@@ -20,13 +20,15 @@ namespace {
 constexpr float kMargin = 10;
 // Below this the panel's text is too small to read; it then goes over the picture's edge instead.
 constexpr float kSmallest = 0.6f;
-// Nor may its buttons (46 units high at full size) come under about 7 mm: 44 pixels at 160 dpi,
-// the density taken where the screen's is unknown.
-constexpr float kButtonHeight = 46;
+// The buttons at full size: in the column or two by two, and two by two upright.
+constexpr Vec2 kButton{160, 46};
+constexpr Vec2 kButtonUpright{142, 58};
 
-float Smallest(float unit) {
+// Nor may its buttons come under about 7 mm: 44 pixels at 160 dpi, the density taken where the
+// screen's is unknown.
+float Smallest(float unit, float buttonHeight) {
     const float dpi = Screen::dpi > 0 ? Screen::dpi : 160;
-    return std::max(kSmallest, 44 * dpi / 160 / (kButtonHeight * unit));
+    return std::max(kSmallest, 44 * dpi / 160 / (buttonHeight * unit));
 }
 } // namespace
 
@@ -102,13 +104,19 @@ void Win_GameOver::Place(const Rect* picture) {
         }
         // Buttons too small for a finger: at the screen's right edge they may keep their size
         // and still leave the whole picture in view (a phone held sideways).
-        const float smallest = Smallest(unit);
+        auto smallestFor = [unit](Shape s) {
+            return Smallest(unit, (s == Shape::Upright ? kButtonUpright : kButton).y);
+        };
         for (Shape shape : {Shape::Tall, Shape::Wide, Shape::Upright}) {
-            if (best.scale >= smallest || (shape == Shape::Upright) != upright) continue;
+            if (best.scale >= smallestFor(best.shape) || (shape == Shape::Upright) != upright)
+                continue;
+            const float smallest = smallestFor(shape);
             const Vec2 size = sizeOf(shape) * smallest;
             const float w = size.x + 2 * kMargin;
             const bool clear = right - w + kMargin >= picture->xMax() && size.y <= top - bottom;
-            if (clear) best = Choice{Rect{right - w, bottom, w, top - bottom}, shape, smallest};
+            if (!clear) continue;
+            best = Choice{Rect{right - w, bottom, w, top - bottom}, shape, smallest};
+            break; // the column first: the narrower, the farther from the picture
         }
     }
     rect->sizeDelta = sizeOf(best.shape);
@@ -131,7 +139,7 @@ void Win_GameOver::Place(const Rect* picture) {
             break;
         }
         const bool big = best.shape == Shape::Upright;
-        br->sizeDelta = big ? Vec2{142, 58} : Vec2{160, 46};
+        br->sizeDelta = big ? kButtonUpright : kButton;
         if (Object* caption = b->Find("Label"))
             if (Label* text = caption->GetComponent<Label>()) text->fontSize = big ? 18.0f : 20.0f;
     }
