@@ -120,6 +120,17 @@ void Win_GameOver::Place(const Rect* picture) {
         }
     }
     rect->sizeDelta = sizeOf(best.shape);
+    // Upright the panel often has only the room above or below a large picture and shrinks: its
+    // small lines are drawn larger there.
+    const bool big = best.shape == Shape::Upright;
+    const struct {
+        const char* name;
+        float wide, upright;
+    } lines[] = {{"Subtitle", 16, 18}, {"Stats", 16, 18}, {"Record", 14, 17}};
+    for (const auto& line : lines)
+        if (Object* o = panel->Find(line.name))
+            if (Label* text = o->GetComponent<Label>())
+                text->fontSize = big ? line.upright : line.wide;
     // One column of buttons, two by two, or two by two with buttons for a thumb.
     const char* const buttons[] = {"Btn_NextPic", "Btn_Replay", "Btn_GameMenu", "Btn_MainMenu"};
     for (int i = 0; i < 4; ++i) {
@@ -138,7 +149,6 @@ void Win_GameOver::Place(const Rect* picture) {
             br->anchoredPosition = Vec3(side * 75, -160.0f - 70 * (i / 2), 0);
             break;
         }
-        const bool big = best.shape == Shape::Upright;
         br->sizeDelta = big ? kButtonUpright : kButton;
         if (Object* caption = b->Find("Label"))
             if (Label* text = caption->GetComponent<Label>()) text->fontSize = big ? 18.0f : 20.0f;
