@@ -158,8 +158,18 @@ wait 1
 click Btn_Menu
 wait 1
 dump @/pause.json
+click Btn_MainMenu
+wait 1
+click Btn_Continue
+wait 1
+dump @/inprogress.json
+click Btn_Drop
+wait 1
+dump @/confirm.json
+click Btn_No
+wait 1
 click Btn_Resume
-wait 0.5
+wait 1
 solve
 wait 2
 tap CENTRE
@@ -179,6 +189,8 @@ const Window kWindows[] = {
     {"gamemenu", "Canvas/UIRoot/Win_GameMenu"},
     {"mypictures", "Canvas/UIRoot/Win_GameMenu"},
     {"pause", "Canvas/UIRoot/Win_Pause"},
+    {"inprogress", "Canvas/UIRoot/Win_InProgress"},
+    {"confirm", "Canvas/UIRoot/Win_Confirm"},
     {"gameover", "Canvas/UIRoot/Win_GameOver"},
 };
 

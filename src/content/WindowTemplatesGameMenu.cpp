@@ -19,11 +19,11 @@ constexpr int kThumbColumns = 3;
 constexpr float kGridW = kThumbColumns * kThumbCell.x + (kThumbColumns - 1) * kThumbGap.x;
 constexpr float kGridH = 2 * kThumbCell.y + kThumbGap.y;
 // The player's pages: a caption row, then two rows of smaller thumbnails in the same panel.
-constexpr Vec2 kOwnCell{120, 90};
+constexpr Vec2 kOwnCell{112, 84};
 constexpr float kCaptionH = 22;
 // Upright the pictures go two to a row, three rows in the panel.
 constexpr Vec2 kTallCell{128, 96};
-constexpr Vec2 kTallOwnCell{117, 88};
+constexpr Vec2 kTallOwnCell{110, 82};
 constexpr Vec2 kTallGap{10, 10};
 constexpr Vec2 kTallPanel{300, 330};
 } // namespace
@@ -45,14 +45,15 @@ Object* BuildMyPictures() {
         Node("MyCaption", root, {0.5f, 1}, {0, -12 - kCaptionH / 2}, {kGridW, kCaptionH});
     pages->labelCaption = Text(caption, "My pictures", kBodySize, kTextMuted, true);
     // Remove mode's switch sits at the caption row's right end, on the player's pages only.
-    Object* remove = Node("Btn_RemovePicture", caption, {1, 0.5f}, {-42, 0}, {84, 26});
+    Object* remove = Node("Btn_RemovePicture", caption, {1, 0.5f}, {-46, 0}, {92, 46});
     MakeButton(remove, "Remove", "ImagePages", "ToggleRemove", kSecondary, kSmallSize);
     pages->labelRemove = remove->Find("Label")->GetComponent<Label>();
     const float ownW = kThumbColumns * kOwnCell.x + (kThumbColumns - 1) * kThumbGap.x;
     const float ownH = 2 * kOwnCell.y + kThumbGap.y;
     Object* grid = Node("MyImages", root, {0.5f, 1}, {0, 0}, {ownW, ownH});
     grid->GetComponent<RectNode>()->pivot = {0.5f, 1};
-    grid->GetComponent<RectNode>()->anchoredPosition = {0, -12 - kCaptionH - 4, 0};
+    // Below the caption row and its Remove switch.
+    grid->GetComponent<RectNode>()->anchoredPosition = {0, -12 - kCaptionH - 18, 0};
     auto* layout = grid->AddComponent<GridLayout>();
     layout->cellSize = kOwnCell;
     layout->spacing = kThumbGap;
@@ -69,16 +70,17 @@ Object* BuildMyPictures() {
     MakeButton(next, "\xE2\x80\xBA", "ImagePages", "NextPage", kAccent, kButtonSize);
 
     // Upright: two columns of three, the page turner above the panel's right end.
-    Tall(root, "MyCaption", At({0.5f, 1}, {0, -10 - 12}, {266, 24}));
-    Placement tallGrid = At({0.5f, 1}, {0, -40}, {2 * kTallOwnCell.x + kTallGap.x, 0});
+    Tall(root, "MyCaption", At({0.5f, 1}, {-40, -14 - 12}, {200, 24}));
+    Tall(root, "MyCaption/Btn_RemovePicture", At({1, 0.5f}, {40, 0}, {92, 46}));
+    Placement tallGrid = At({0.5f, 1}, {0, -56}, {2 * kTallOwnCell.x + kTallGap.x, 0});
     tallGrid.pivot = {0.5f, 1};
     tallGrid.columns = 2;
     tallGrid.cellSize = kTallOwnCell;
     tallGrid.spacing = kTallGap;
     Tall(root, "MyImages", tallGrid);
-    Tall(root, "Pager", At({1, 1}, {-86, 31}, {172, 52}));
+    Tall(root, "Pager", At({1, 1}, {-80, 31}, {160, 52}));
     Tall(root, "Pager/Btn_PrevPage", At({0, 0.5f}, {26, 0}, {52, 52}));
-    Tall(root, "Pager/PageLabel", At({0.5f, 0.5f}, {0, 0}, {64, 30}, kBodySize + 2));
+    Tall(root, "Pager/PageLabel", At({0.5f, 0.5f}, {0, 0}, {56, 30}, kBodySize + 2));
     Tall(root, "Pager/Btn_NextPage", At({1, 0.5f}, {-26, 0}, {52, 52}));
 
     pages->rootOwn = grid;
@@ -143,9 +145,9 @@ Object* BuildGameMenu() {
     Text(Node("Hint", sizes, {0.5f, 0}, {0, 28}, {150, 36}), "Then tap a picture\nto start",
          kSmallSize - 1, kTextMuted);
 #else
-    Text(Node("Hint", sizes, {0.5f, 0}, {0, 66}, {150, 20}), "Then tap a picture", kSmallSize - 1,
+    Text(Node("Hint", sizes, {0.5f, 0}, {0, 68}, {150, 20}), "Then tap a picture", kSmallSize - 1,
          kTextMuted);
-    Object* add = Node("Btn_AddPicture", sizes, {0.5f, 0}, {0, 12 + 17}, {146, 34});
+    Object* add = Node("Btn_AddPicture", sizes, {0.5f, 0}, {0, 12 + 23}, {150, 46});
     MakeButton(add, "Add a picture", "Win_GameMenu", "AddPicture", kSecondary, kSmallSize + 1);
 #endif
 
@@ -185,6 +187,11 @@ Object* BuildGameMenu() {
     tallGrid.cellSize = kTallCell;
     tallGrid.spacing = kTallGap;
     Tall(root, "Body/Pictures/Images", tallGrid);
+#ifndef __EMSCRIPTEN__
+    // In the row of the page turner, at its left: that row is free on the first page.
+    Tall(root, "Body/Pieces/Btn_AddPicture", At({0.5f, 1}, {-84, -203}, {132, 52}));
+    TallFont(root, "Body/Pieces/Btn_AddPicture/Label", kSmallSize + 1);
+#endif
     return root;
 }
 
