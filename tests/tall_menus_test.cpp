@@ -153,6 +153,11 @@ frames 2
 dump @/mypictures.json
 click Btn_PrevPage
 frames 2
+click Btn_AddPicture
+wait 1
+dump @/addpicture.json
+click Btn_Cancel
+wait 1
 click Thumb_jigsaw_lake
 wait 1
 click Btn_Menu
@@ -189,6 +194,7 @@ const Window kWindows[] = {
     {"gamemenu", "Canvas/UIRoot/Win_GameMenu"},
     {"mypictures", "Canvas/UIRoot/Win_GameMenu"},
     {"pause", "Canvas/UIRoot/Win_Pause"},
+    {"addpicture", "Canvas/UIRoot/Win_AddPicture"},
     {"inprogress", "Canvas/UIRoot/Win_InProgress"},
     {"confirm", "Canvas/UIRoot/Win_Confirm"},
     {"gameover", "Canvas/UIRoot/Win_GameOver"},
