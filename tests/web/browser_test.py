@@ -270,7 +270,9 @@ class Run:
         if not self.play(page, text, "tall menus"):
             return
         for i, (what, _, path) in enumerate(walk):
-            dump = json.loads(page.eval("new TextDecoder().decode(Module.FS.readFile('/tall%d.json'))" % i))
+            # A large picture drawn at ratio 3 keeps the page busy: its answer may take a while.
+            dump = json.loads(page.eval("new TextDecoder().decode(Module.FS.readFile('/tall%d.json'))" % i,
+                                        timeout=120))
             small = self.too_small(dump, path, dump["screen"]["width"] / 390.0)
             if self.check(small is not None, "tall menus: the %s is open" % what):
                 self.check(not small, "tall menus: the %s at 390x844, ratio 3: controls >= 44 CSS px, "
