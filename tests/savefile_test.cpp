@@ -168,15 +168,17 @@ TEST(Records, ChangeOnlyForABetterResult) {
 
 TEST(SettingsFile, KeepsCountsSoundAndRecordsAndRefusesDamage) {
     Settings s;
-    s.pieces = {{1, 5}, {3, 18}};
+    s.pieces = {{1, 50}, {2, 5}, {3, 18}};
     s.muted = true;
     s.Submit("my photo", 5, 61.5, 22);
+    s.Submit("my photo", 50, 3600.5, 2600);
     std::string error;
     const std::optional<Settings> back = Settings::Parse(s.ToJson(), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->pieces, s.pieces);
     EXPECT_TRUE(back->muted);
     EXPECT_EQ(back->RecordFor("my photo", 5)->moves, 22);
+    EXPECT_EQ(back->RecordFor("my photo", 50)->moves, 2600);
 
     const std::string good = s.ToJson();
     auto edit = [&](const std::function<void(json&)>& change) {
@@ -212,7 +214,7 @@ TEST(SettingsFile, ADamagedEntryDropsOnlyItself) {
         std::function<void(json&)> change;
         size_t pieces, records; // what is left
     } cases[] = {
-        {"a piece count out of range", [](json& j) { j["pieces"]["1"] = 40; }, 1, 2},
+        {"a piece count past the largest", [](json& j) { j["pieces"]["1"] = 60; }, 1, 2},
         {"a kind that is not a number", [](json& j) { j["pieces"]["one"] = 4; }, 2, 2},
         {"moves as text", [](json& j) { j["records"]["my photo"]["5"]["moves"] = "22"; }, 2, 1},
         {"negative seconds", [](json& j) { j["records"]["my photo"]["5"]["seconds"] = -3; }, 2, 1},

@@ -43,6 +43,51 @@ TEST_F(ScreensTest, PieceCountButtonsKeepBothCountsEqualBetweenThreeAndEighteen)
     }
 }
 
+TEST_F(ScreensTest, AKindOfLargeBoardsGoesOnPastEighteenInStepsOfFiveAndBack) {
+    Start();
+    auto* jigsaw = uiRoot->scene()->FindPath("Content/Jigsaw")->GetComponent<GameType>();
+    jigsaw->maxPieces = 50;
+    Click("Win_MainMenu", "Btn_Jigsaw");
+    Frames(2);
+    auto* menu = Window("Win_GameMenu")->GetComponent<Win_GameMenu>();
+    struct Case {
+        int before;
+        bool next;
+        int after;
+    } cases[] = {{17, true, 18},
+                 {18, true, 20},
+                 {20, true, 25},
+                 {45, true, 50},
+                 {50, true, 50},
+                 {50, false, 45},
+                 {25, false, 20},
+                 {20, false, 18},
+                 {18, false, 17},
+                 {3, false, 3},
+                 // a count between the steps (an older game's) goes to the next step either way
+                 {19, true, 20},
+                 {19, false, 18},
+                 {22, true, 25},
+                 {22, false, 20},
+                 {60, false, 50}};
+    for (const Case& c : cases) {
+        Game::piecesX = Game::piecesY = c.before;
+        Click("Win_GameMenu", c.next ? "Btn_Plus" : "Btn_Minus");
+        EXPECT_EQ(Game::piecesX, c.after) << c.before << (c.next ? " +" : " -");
+        EXPECT_EQ(Game::piecesY, c.after) << c.before << (c.next ? " +" : " -");
+        EXPECT_EQ(menu->labelSizeX->text, std::to_string(c.after));
+    }
+
+    // A kind of plain counts opened with a count it does not offer starts at its largest.
+    Game::piecesX = Game::piecesY = 35;
+    Click("Win_GameMenu", "Btn_Back");
+    Frames(2);
+    Click("Win_MainMenu", "Btn_Logic");
+    Frames(2);
+    EXPECT_EQ(Game::piecesX, 18);
+    EXPECT_EQ(Game::piecesY, 18);
+}
+
 TEST_F(ScreensTest, ReplayRebuildsTheSamePictureWithTheCurrentCounts) {
     ToGameOver("Thumb_B");
     Game::piecesX = Game::piecesY = 5;

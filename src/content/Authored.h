@@ -39,11 +39,12 @@ struct KindInfo {
     const char* board;    // board template path
     const char* button;   // main-menu button name
     const char* blurb;    // one line under the title on the main menu
+    int maxPieces;        // the largest count across (and down) its game menu offers
 };
 inline constexpr KindInfo kKinds[] = {
-    {1, "Jigsaw", "jigsaw", "Store/Board_Puzzle", "Btn_Jigsaw", "Classic pieces"},
-    {2, "Logic", "logic", "Store/Board_PuzzleLogic", "Btn_Logic", "One piece at a time"},
-    {3, "Mosaic", "mosaic", "Store/Board_Mosaic", "Btn_Mosaic", "Swap the tiles"},
+    {1, "Jigsaw", "jigsaw", "Store/Board_Puzzle", "Btn_Jigsaw", "Classic pieces", 50},
+    {2, "Logic", "logic", "Store/Board_PuzzleLogic", "Btn_Logic", "One piece at a time", 18},
+    {3, "Mosaic", "mosaic", "Store/Board_Mosaic", "Btn_Mosaic", "Swap the tiles", 18},
 };
 
 } // namespace tess::content

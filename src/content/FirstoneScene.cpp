@@ -67,6 +67,7 @@ void BuildFirstoneScene(Scene&) {
         kind->title = info.title;
         kind->board = BoardOf(info.board);
         kind->images = KindPictures(info.pictures);
+        kind->maxPieces = info.maxPieces;
     }
 
     Object* boards = Object::Create("Boards");

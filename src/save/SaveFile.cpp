@@ -48,6 +48,10 @@ bool SaveFile::FitsBoard(const SavedGame& game, const GameType& kind, std::strin
         why = "its game kind has no board to put it on";
         return false;
     }
+    if (game.piecesX > kind.maxPieces || game.piecesY > kind.maxPieces) {
+        why = "its kind offers at most " + std::to_string(kind.maxPieces) + " pieces across";
+        return false;
+    }
     if (mosaic != game.cuts.empty()) {
         why = mosaic ? "it cuts tabs into tiles that have none" : "it has no cuts for its pieces";
         return false;

@@ -17,7 +17,7 @@ struct SavedGame {
     static constexpr const char* kMagic = "tessera-save";
     static constexpr int kVersion = 1;
     static constexpr int32_t kMinPieces = 2;
-    static constexpr int32_t kMaxPieces = 18;
+    static constexpr int32_t kMaxPieces = 50; // the jigsaw's largest; each kind holds its own
 
     struct Group {
         bool setted = false;

@@ -31,6 +31,9 @@ State& TheState() {
     return state;
 }
 
+// The largest count across any kind offers.
+constexpr int64_t kMaxCount = 50;
+
 bool WholeIn(const json& v, int64_t lo, int64_t hi) {
     return v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(hi)) &&
            v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
@@ -129,7 +132,7 @@ std::optional<Settings> Settings::Parse(const std::string& bytes, std::string& e
     if (kinds == doc.end() || !kinds->is_object()) return fail("'pieces' must be an object");
     for (const auto& [key, count] : kinds->items()) {
         int32_t kind = 0;
-        if (KeyNumber(key, INT32_MIN, INT32_MAX, kind) && WholeIn(count, 2, 18))
+        if (KeyNumber(key, INT32_MIN, INT32_MAX, kind) && WholeIn(count, 2, kMaxCount))
             s.pieces[kind] = int32_t(count.get<int64_t>());
         else
             ++s.dropped;
@@ -146,7 +149,7 @@ std::optional<Settings> Settings::Parse(const std::string& bytes, std::string& e
         }
         for (const auto& [key, r] : byCount.items()) {
             int32_t count = 0;
-            const bool whole = KeyNumber(key, 1, 18 * 18, count) && r.is_object() &&
+            const bool whole = KeyNumber(key, 1, kMaxCount * kMaxCount, count) && r.is_object() &&
                                r.contains("seconds") && r.contains("moves") &&
                                r["seconds"].is_number() &&
                                WholeIn(r["moves"], 0, PlayStats::kMaxMoves);

@@ -11,6 +11,7 @@
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
 #include "ui/screens/LeaveGame.h"
+#include "ui/screens/Notice.h"
 #include "ui/screens/PictureShelf.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
@@ -35,10 +36,14 @@ void Win_GameMenu::Update() {
 
 void Win_GameMenu::SetData(const Args& args) {
     GameType* kind = ArgComponent<GameType>(args, 0);
+    kind_ = kind;
     if (labelTitle) labelTitle->text = kind->title;
     // The count the player last used for this kind, from an earlier game or an earlier run.
     const auto& remembered = Settings::Current().pieces;
-    if (auto it = remembered.find(kind->ID); it != remembered.end()) SetSize(it->second);
+    if (auto it = remembered.find(kind->ID); it != remembered.end())
+        SetSize(GameType::ClampCount(it->second, kind->maxPieces));
+    else if (Game::piecesX > kind->maxPieces)
+        SetSize(kind->maxPieces); // a count of another kind that this one does not offer
     std::vector<Texture*> own;
     for (Texture* picture : kind->images) {
         if (GameType::IsOwnPicture(picture)) {
@@ -78,13 +83,16 @@ void Win_GameMenu::SetSize(int32_t count) {
 }
 
 void Win_GameMenu::PrevSizeX() {
-    int32_t count = Game::piecesY - 1;
-    SetSize(count <= 2 ? 3 : count);
+    SetSize(GameType::PrevCount(Game::piecesY, MaxCount()));
 }
 
 void Win_GameMenu::NextSizeY() {
-    int32_t count = Game::piecesX + 1;
-    SetSize(count > 18 ? 18 : count);
+    SetSize(GameType::NextCount(Game::piecesX, MaxCount()));
+}
+
+int32_t Win_GameMenu::MaxCount() const {
+    // Before any kind is set, the counts every kind offers.
+    return kind_ ? kind_->maxPieces : GameType::kPlainMaxPieces;
 }
 
 void Win_GameMenu::BackMainMenu() {
@@ -99,6 +107,13 @@ void Win_GameMenu::GameSelectImage(const Args& args) {
     if (pages && pages->removing) {
         if (GameType::IsOwnPicture(picture) && PictureShelf::askRemove)
             PictureShelf::askRemove(picture);
+        return;
+    }
+    int32_t largest = 0;
+    if (picture && !GameType::PictureMakes(*picture, Game::piecesX, largest)) {
+        Notice::Post("This picture is too small for " + std::to_string(Game::piecesX) + " x " +
+                     std::to_string(Game::piecesX) + " pieces: at most " + std::to_string(largest) +
+                     " across");
         return;
     }
     // A puzzle already under way is replaced only after asking.

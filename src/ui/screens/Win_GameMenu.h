@@ -1,4 +1,5 @@
 #pragma once
+#include "flow/GameType.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
@@ -38,8 +39,11 @@ class Win_GameMenu : public ComponentOf<Win_GameMenu> {
 
   private:
     void SetSize(int32_t count);
+    int32_t MaxCount() const;
     // The "My pictures" pages of the picture panel, made on first need.
     ImagePages* Pages();
+
+    Ref<GameType> kind_;
 };
 
 } // namespace tess
