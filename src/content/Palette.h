@@ -33,5 +33,11 @@ inline constexpr float kTopControlsReserve = 58;
 // The canvas size the layouts are drawn for.
 inline constexpr float kCanvasWidth = 700;
 inline constexpr float kCanvasHeight = 392;
+// And for a tall screen: a phone held upright keeps about 315 to 395 units across.
+inline constexpr float kTallCanvasWidth = 320;
+inline constexpr float kTallCanvasHeight = 700;
+// A phone's screen is some 110 to 150 mm high, so upright a unit is at least about 0.16 mm:
+// the tall layouts keep controls at 52 units or more and text at 14 units or more (over 8 and
+// 2.2 mm on the smallest).
 
 } // namespace tess::content::palette

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "content/Authored.h"
 #include "content/Palette.h"
 #include "content/Pictures.h"
@@ -61,6 +63,18 @@ void BuildStartScene(Scene&) {
 
     Object* play = Node("Btn_Play", title, {0.5f, 0.5f}, {0, -112}, {230, 62});
     MakeButton(play, "Play", "Bntplay", "Firstone", kAccent, kTitleSize - 6);
+
+    // Upright: the title high, the pictures two by two below it and Play near the thumb.
+    Tall(canvas, "TitleScreen", At({0.5f, 0.5f}, {0, 0}, {kTallCanvasWidth, kTallCanvasHeight}));
+    Tall(canvas, "TitleScreen/Title", At({0.5f, 0.5f}, {0, 230}, {300, 90}, kHeroSize + 4));
+    Tall(canvas, "TitleScreen/Subtitle", At({0.5f, 0.5f}, {0, 158}, {290, 56}, kBodySize + 2));
+    const Vec2 tallThumb{140, 105};
+    const Vec2 places[count] = {{-76, 62}, {76, 62}, {-76, -55}, {76, -55}, {0, -172}};
+    for (int i = 0; i < count; ++i)
+        Tall(canvas, "TitleScreen/Picture[" + std::to_string(i) + "]",
+             At({0.5f, 0.5f}, places[i], tallThumb));
+    Tall(canvas, "TitleScreen/Btn_Play", At({0.5f, 0.5f}, {0, -280}, {260, 80}));
+    TallFont(canvas, "TitleScreen/Btn_Play/Label", kTitleSize - 4);
 }
 
 } // namespace tess::content

@@ -42,7 +42,7 @@ Object* BuildGameOver() {
                      {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
                      {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
                  },
-                 "Win_GameOver", -130, {160, 40});
+                 "Win_GameOver", -130, {160, 46});
     return root;
 }
 

@@ -15,7 +15,7 @@ using namespace palette;
 namespace {
 constexpr Vec2 kEntry{600, 58};
 constexpr float kEntryGap = 8;
-constexpr Vec2 kDrop{86, 40};
+constexpr Vec2 kDrop{86, 46};
 constexpr Vec2 kEntryThumb{64, 48};
 } // namespace
 
@@ -39,6 +39,15 @@ Object* BuildInProgressEntry() {
     entry->labelDetail->wrap = false;
     Object* drop = Node("Btn_Drop", root, {1, 0.5f}, {-kDrop.x / 2, 0}, kDrop);
     entry->drop = MakeButton(drop, "Drop", "Win_InProgress", "Drop", kSecondary, kBodySize, 0);
+
+    // Upright: a taller row, the texts narrower beside the picture, Drop a thumb's width.
+    Placement resumeTall = ShapeLayout::Capture(*resume);
+    resumeTall.position = {-(80 + 8) / 2.0f, 0};
+    resumeTall.sizeDelta = {-(80 + 8), 0};
+    Tall(root, "Btn_Resume", resumeTall);
+    Tall(root, "Btn_Resume/Kind", At({0, 0.5f}, {84 + 62, 13}, {124, 24}, kBodySize - 2));
+    Tall(root, "Btn_Resume/Detail", At({0, 0.5f}, {84 + 62, -13}, {124, 22}, kSmallSize));
+    Tall(root, "Btn_Drop", At({1, 0.5f}, {-40, 0}, {80, 56}));
     return root;
 }
 
@@ -49,20 +58,20 @@ Object* BuildInProgress() {
     auto* win = root->AddComponent<Win_InProgress>();
     Object* body = Body(root);
 
-    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
+    Object* back = Node("Btn_Back", body, {0, 1}, {14 + 46, -14 - 23}, {92, 46});
     MakeButton(back, "Back", "Win_InProgress", "BackMainMenu", kSecondary, kBodySize + 2);
     Label* title = Text(Node("Title", body, {0.5f, 1}, {0, -34}, {360, 50}), "In progress",
                         kTitleSize, kText, true);
     title->wrap = false;
 
     // The page turner sits at the right end of the title row; shown only with a second page.
-    Object* pager = Node("Pager", body, {1, 1}, {-14 - 76, -14 - 18}, {152, 36});
-    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {18, 0}, {36, 36});
+    Object* pager = Node("Pager", body, {1, 1}, {-14 - 84, -14 - 23}, {168, 46});
+    Object* prev = Node("Btn_PrevPage", pager, {0, 0.5f}, {23, 0}, {46, 46});
     MakeButton(prev, "\xE2\x80\xB9", "Win_InProgress", "PrevPage", kSecondary, kButtonSize);
     win->labelPage = Text(Node("PageLabel", pager, {0.5f, 0.5f}, {0, 0}, {72, 30}), "1 / 1",
                           kBodySize, kText, true);
     win->labelPage->wrap = false;
-    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-18, 0}, {36, 36});
+    Object* next = Node("Btn_NextPage", pager, {1, 0.5f}, {-23, 0}, {46, 46});
     MakeButton(next, "\xE2\x80\xBA", "Win_InProgress", "NextPage", kAccent, kButtonSize);
     win->pager = pager;
 
@@ -80,6 +89,22 @@ Object* BuildInProgress() {
     win->labelEmpty = Text(Node("Empty", body, {0.5f, 0.5f}, {0, kBannerReserve / 2}, {500, 30}),
                            "No games in progress", kBodySize, kTextMuted);
     win->labelEmpty->object()->SetActive(false);
+
+    // Upright: Back and the page turner on one row, the title below, the games one to a row.
+    TallBody(root);
+    Tall(root, "Body/Btn_Back", At({0, 1}, {14 + 52, -14 - 27}, {104, 54}));
+    TallFont(root, "Body/Btn_Back/Label", kBodySize + 4);
+    Tall(root, "Body/Pager", At({1, 1}, {-14 - 80, -14 - 27}, {160, 54}));
+    Tall(root, "Body/Pager/Btn_PrevPage", At({0, 0.5f}, {27, 0}, {54, 54}));
+    Tall(root, "Body/Pager/Btn_NextPage", At({1, 0.5f}, {-27, 0}, {54, 54}));
+    Tall(root, "Body/Title", At({0.5f, 1}, {0, -104}, {300, 48}, kTitleSize - 6));
+    Placement games = At({0.5f, 1}, {0, -140}, {300, 0});
+    games.pivot = {0.5f, 1};
+    games.columns = 1;
+    games.cellSize = {300, 84};
+    games.spacing = {0, 12};
+    Tall(root, "Body/Games", games);
+    Tall(root, "Body/Empty", At({0.5f, 0.5f}, {0, kBannerReserve / 2}, {300, 30}));
     return root;
 }
 
@@ -98,13 +123,19 @@ Object* BuildConfirm() {
     Fill(Node("Stripe", panel, {0.5f, 1}, {0, -10}, {56, 5}), kAccent, 2.5f, false);
     confirm->labelText =
         Text(Node("Text", panel, {0.5f, 1}, {0, -62}, {380, 84}), "", kBodySize, kText);
-    const Vec2 button{170, 42};
+    const Vec2 button{170, 46};
     Object* yes = Node("Btn_Yes", panel, {0.5f, 0}, {-button.x / 2 - 6, 20 + button.y / 2}, button);
     MakeButton(yes, "Yes", "Win_Confirm", "Yes", kAccent, kButtonSize - 6);
     confirm->labelYes = yes->Find("Label")->GetComponent<Label>();
     Object* no = Node("Btn_No", panel, {0.5f, 0}, {button.x / 2 + 6, 20 + button.y / 2}, button);
     MakeButton(no, "No", "Win_Confirm", "No", kSecondary, kButtonSize - 6);
     confirm->labelNo = no->Find("Label")->GetComponent<Label>();
+
+    // Upright: the question over the screen's width, the answers stacked.
+    Tall(root, "Room/Panel", At({0.5f, 0.5f}, {0, 0}, {300, 300}));
+    Tall(root, "Room/Panel/Text", At({0.5f, 1}, {0, -72}, {270, 110}));
+    Tall(root, "Room/Panel/Btn_Yes", At({0.5f, 0}, {0, 20 + 64 + 12 + 32}, {260, 64}));
+    Tall(root, "Room/Panel/Btn_No", At({0.5f, 0}, {0, 20 + 32}, {260, 64}));
     return root;
 }
 
@@ -129,13 +160,21 @@ Object* BuildAddPicture() {
     add->labelPath = Text(Stretched("Path", field, {10, 0}, {10, 0}), "|", kBodySize, kText, false,
                           TextAlign::Left);
     add->labelPath->wrap = false;
-    const Vec2 button{170, 40};
+    const Vec2 button{170, 46};
     Object* ok =
         Node("Btn_AddPath", panel, {0.5f, 0}, {-button.x / 2 - 6, 18 + button.y / 2}, button);
     MakeButton(ok, "Add", "Win_AddPicture", "Add", kAccent, kButtonSize - 6);
     Object* cancel =
         Node("Btn_Cancel", panel, {0.5f, 0}, {button.x / 2 + 6, 18 + button.y / 2}, button);
     MakeButton(cancel, "Cancel", "Win_AddPicture", "Cancel", kSecondary, kButtonSize - 6);
+
+    // Upright: the hint and the field across the screen, the buttons stacked.
+    Tall(root, "Room/Panel", At({0.5f, 0.5f}, {0, 0}, {300, 360}));
+    Tall(root, "Room/Panel/Title", At({0.5f, 1}, {0, -38}, {280, 32}));
+    Tall(root, "Room/Panel/Hint", At({0.5f, 1}, {0, -80}, {270, 44}));
+    Tall(root, "Room/Panel/Field", At({0.5f, 1}, {0, -132}, {280, 44}));
+    Tall(root, "Room/Panel/Btn_AddPath", At({0.5f, 0}, {0, 20 + 64 + 12 + 32}, {260, 64}));
+    Tall(root, "Room/Panel/Btn_Cancel", At({0.5f, 0}, {0, 20 + 32}, {260, 64}));
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "content/WindowTemplatesKit.h"
 
+#include <stdexcept>
+
 #include "content/Palette.h"
 #include "ui/UIGroup.h"
 #include "ui/screens/FitInParent.h"
@@ -87,6 +89,45 @@ Object* Body(Object* root) {
         Node("Body", root, {0.5f, 0.5f}, {0, 0}, {palette::kCanvasWidth, palette::kCanvasHeight});
     body->AddComponent<FitInParent>();
     return body;
+}
+
+} // namespace tess::content
+
+namespace tess::content {
+
+Placement At(Vec2 anchor, Vec2 pos, Vec2 size, float fontSize) {
+    Placement p;
+    p.anchorMin = anchor;
+    p.anchorMax = anchor;
+    p.position = pos;
+    p.sizeDelta = size;
+    p.fontSize = fontSize;
+    return p;
+}
+
+void Tall(Object* root, const std::string& path, Placement tall) {
+    Object* node = ShapeLayout::Resolve(root, path);
+    // A misspelt path would silently keep the wide layout on a phone: fail where it is authored.
+    if (!node) throw std::logic_error("tall layout of " + root->name + ": no node " + path);
+    auto* layout = root->GetComponent<ShapeLayout>();
+    if (!layout) layout = root->AddComponent<ShapeLayout>();
+    Placement wide = ShapeLayout::Capture(*node);
+    if (tall.active) wide.active = node->activeSelf();
+    layout->entries.push_back({path, wide, tall});
+    layout->laidOut = false;
+}
+
+void TallFont(Object* root, const std::string& path, float fontSize) {
+    Object* node = ShapeLayout::Resolve(root, path);
+    if (!node) throw std::logic_error("tall layout of " + root->name + ": no node " + path);
+    Placement tall = ShapeLayout::Capture(*node);
+    tall.fontSize = fontSize;
+    Tall(root, path, tall);
+}
+
+void TallBody(Object* root) {
+    Tall(root, "Body",
+         At({0.5f, 0.5f}, {0, 0}, {palette::kTallCanvasWidth, palette::kTallCanvasHeight}));
 }
 
 } // namespace tess::content

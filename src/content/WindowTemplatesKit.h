@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
+#include "ui/ShapeLayout.h"
 
 namespace tess::content {
 
@@ -43,5 +44,14 @@ void ButtonColumn(Object* parent, std::initializer_list<ColumnButton> buttons,
 void WindowRoot(Object* root);
 // The layout area of a full-screen window: the design canvas, scaled down to fit short screens.
 Object* Body(Object* root);
+
+// The tall layout: a node's placement on a screen taller than wide. The node's present placement
+// (call these once the wide layout is built) becomes its wide one.
+Placement At(Vec2 anchor, Vec2 pos, Vec2 size, float fontSize = 0);
+void Tall(Object* root, const std::string& path, Placement tall);
+// Only the text size changes (a button's caption, stretched over it).
+void TallFont(Object* root, const std::string& path, float fontSize);
+// A window's body on a tall screen: the tall design canvas, scaled down to fit narrow screens.
+void TallBody(Object* root);
 
 } // namespace tess::content

@@ -40,7 +40,20 @@ Object* BuildPause() {
                      {"Btn_GameMenu", "Game menu", "BackGameMenu", kSecondary},
                      {"Btn_MainMenu", "Main menu", "BackMainMenu", kSecondary},
                  },
-                 "Win_Pause", -86, {180, 40});
+                 "Win_Pause", -84, {180, 46});
+
+    // Upright: a larger panel with buttons a thumb can find.
+    Tall(root, "Room/Panel", At({0.5f, 0.5f}, {0, 0}, {300, 430}));
+    Tall(root, "Room/Panel/Stripe", At({0.5f, 1}, {0, -12}, {64, 6}));
+    Tall(root, "Room/Panel/Title", At({0.5f, 1}, {0, -50}, {280, 44}, kTitleSize - 6));
+    Tall(root, "Room/Panel/Stats", At({0.5f, 1}, {0, -88}, {280, 26}, kBodySize + 2));
+    float y = -116 - 32;
+    for (const char* name : {"Btn_Resume", "Btn_Restart", "Btn_GameMenu", "Btn_MainMenu"}) {
+        const std::string path = std::string("Room/Panel/") + name;
+        Tall(root, path, At({0.5f, 1}, {0, y}, {260, 64}));
+        TallFont(root, path + "/Label", kButtonSize - 2);
+        y -= 64 + 12;
+    }
     return root;
 }
 

@@ -257,6 +257,58 @@ class Run:
                    "reload in the middle of a drag: the saved game comes back and plays on")
         self.no_errors(page, "reload mid-drag")
 
+    def too_small(self, dump, path, ratio):
+        """The shown controls under path below 44 CSS pixels on their shorter side and the texts
+        below 12 CSS pixels; None when path is not open."""
+        objects = {o["path"]: o for o in self.objects(dump)}
+        window = objects.get(path)
+        if not window or not window["activeInHierarchy"]:
+            return None
+        scale = 1.0  # canvas units to device pixels above the window
+        parts = path.split("/")
+        for n in range(1, len(parts)):
+            scale *= objects["/".join(parts[:n])]["scale"][0]
+        small, stack = [], [(window, scale)]
+        while stack:
+            o, scale = stack.pop()
+            if not o["activeInHierarchy"]:
+                continue
+            scale *= o["scale"][0]
+            kinds = {c["type"]: c for c in o["components"]}
+            w, h = (v / ratio for v in o.get("screenRect", [0, 0, 0, 0])[2:])
+            if "Button" in kinds and min(w, h) < 44 - 0.2:
+                small.append("%s %.0fx%.0f" % (o["name"], w, h))
+            label = kinds.get("Label")
+            if label and label["text"] and label["fontSize"] * scale / ratio < 12 - 0.05:
+                small.append("%s text %.1f" % (o["name"], label["fontSize"] * scale / ratio))
+            stack.extend((c, scale) for c in o["children"])
+        return small
+
+    def tall_menus(self, browser):
+        """The windows of a phone held upright, from the title to the game over."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        walk = [("title", "frames 2\nwait 0.5\n", "Canvas/TitleScreen"),
+                ("main menu", "click Btn_Play\nwait 1\n", "Canvas/UIRoot/Win_MainMenu"),
+                ("game menu", "click Btn_Jigsaw\nwait 1\n", "Canvas/UIRoot/Win_GameMenu"),
+                ("pause", "click Btn_Plus\nclick Thumb_jigsaw_forest\nwait 1\nclick Btn_Menu\nwait 1\n",
+                 "Canvas/UIRoot/Win_Pause"),
+                ("game over", "click Btn_Resume\nwait 0.5\nsolve 300\nwait 1\ntap 585 1266\nwait 1\n",
+                 "Canvas/UIRoot/Win_GameOver")]
+        text = "".join(step + "dump /tall%d.json\n" % i for i, (_, step, _) in enumerate(walk))
+        if not self.play(page, text, "tall menus"):
+            return
+        for i, (what, _, path) in enumerate(walk):
+            # A large picture drawn at ratio 3 keeps the page busy: its answer may take a while.
+            dump = json.loads(page.eval("new TextDecoder().decode(Module.FS.readFile('/tall%d.json'))" % i,
+                                        timeout=120))
+            small = self.too_small(dump, path, dump["screen"]["width"] / 390.0)
+            if self.check(small is not None, "tall menus: the %s is open" % what):
+                self.check(not small, "tall menus: the %s at 390x844, ratio 3: controls >= 44 CSS px, "
+                           "text >= 12 CSS px%s" % (what, (" (too small: %s)" % ", ".join(small)) if small else ""))
+        self.shot(page, "tall_game_over.png")
+        self.no_errors(page, "tall menus")
+
     def camera_size(self, page):
         for o in self.objects(self.dump(page)):
             for c in o["components"]:
@@ -764,10 +816,10 @@ class Run:
     def run(self):
         browser = cdp.Browser()
         try:
-            for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.own_picture,
-                         self.own_webp, self.board18, self.tiny_window, self.storage_refused, self.storage_full,
-                         self.first_load, self.offline, self.new_build, self.back_key,
-                         self.phone_manners):
+            for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.tall_menus,
+                         self.own_picture, self.own_webp, self.board18, self.tiny_window,
+                         self.storage_refused, self.storage_full, self.first_load, self.offline,
+                         self.new_build, self.back_key, self.phone_manners):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue
                 try:

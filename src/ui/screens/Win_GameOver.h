@@ -16,6 +16,8 @@ class Win_GameOver : public ComponentOf<Win_GameOver> {
     // picture, or two by two below or above it.
     static constexpr Vec2 kTall{188, 336};
     static constexpr Vec2 kWide{356, 236};
+    // And on a tall screen: two by two with larger buttons, above or below the picture.
+    static constexpr Vec2 kUpright{304, 272};
 
     Ref<Object> panel;
     Ref<Label> labelStats;
