@@ -20,6 +20,10 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
 
     void Awake() override;
     std::optional<SolveMove> NextSolveMove() override;
+    // The join test of a release: the first loose group with a piece that is a true grid
+    // neighbour of one of dropped's pieces and lies within dockValue of where that neighbour calls
+    // for it; the move that brings the pair together in link.
+    CellGroup* FindJoin(const CellGroup& dropped, Vec3& link) const;
 
   protected:
     int32_t DockDivisor() const override { return 4; }
@@ -34,10 +38,6 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     // Moves the group so that its pieces lie inside rectScreen.
     void KeepInView(CellGroup& g) const;
     void Drop(CellGroup& dropped);
-    // The first loose group with a piece that is a true grid neighbour of one of dropped's pieces
-    // and lies within dockValue of where that neighbour calls for it; the move that brings the
-    // pair together in link.
-    CellGroup* FindJoin(const CellGroup& dropped, Vec3& link) const;
     void CheckGameOver();
 
     Vec3 pressedAt_; // where the group in hand lay when it was taken

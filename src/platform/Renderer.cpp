@@ -80,7 +80,10 @@ void Renderer::RenderOffscreen() {
                     if (cam->enabled && cam->target) cams.push_back(cam);
     // A failing fragment program spoils one camera's picture, not the frame.
     for (Camera* cam : cams)
-        Engine::Guard(cam->object(), "rendering", [cam] { RenderCamera(*cam); });
+        Engine::Guard(cam->object(), "rendering", [cam] {
+            RenderCamera(*cam);
+            ++cam->drawCount;
+        });
 }
 
 void Renderer::RenderCamera(const Camera& cam, Texture* dst) {

@@ -33,6 +33,15 @@ bool SameClip(const DrawItem& a, const DrawItem& b) {
 
 } // namespace
 
+void SdlDrawer::SetSurface(SDL_Surface* surface) {
+    // Four bytes a pixel, red, green and blue where ARGB keeps them; a window's surface often has
+    // no alpha channel, which the game's opaque screen never needs.
+    const bool layout = surface && surface->format &&
+                        (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                         surface->format->format == SDL_PIXELFORMAT_RGB888);
+    surface_ = software_ && layout ? surface : nullptr;
+}
+
 SdlDrawer::~SdlDrawer() {
     for (auto& [key, up] : cache_)
         if (up.texture) SDL_DestroyTexture(up.texture);

@@ -20,12 +20,15 @@ class SdlDrawer {
         SDL_RendererInfo info{};
         software_ =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        if (!software_) surface_ = nullptr;
+        SetSurface(surface);
     }
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
     ~SdlDrawer();
 
+    // The software renderer's target from now on (a window's surface is made anew when the window
+    // changes size); ignored unless its pixels are laid out as the direct writes expect.
+    void SetSurface(SDL_Surface* surface);
     // Clears with the background colour and draws every item in order.
     void Draw(const DrawList& list);
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
