@@ -36,6 +36,12 @@ void SaveKeeper::OnDestroy() {
     if (instance_.Get() == this) instance_ = nullptr;
 }
 
+SaveKeeper::~SaveKeeper() {
+    // The record line is about this keeper's last game, which no later game-over window may show
+    // (the scenes may go without the keeper's OnDestroy, when the app stops).
+    if (!instance_.Get() || instance_.Get() == this) recordText_.clear();
+}
+
 bool SaveKeeper::OnMessage(std::string_view op, const Args*) {
     if (op != AppNotice::Closing && op != AppNotice::FocusLost && op != AppNotice::Background)
         return false;

@@ -24,6 +24,7 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
 
     void Awake() override;
     void OnDestroy() override;
+    ~SaveKeeper() override;
     bool OnMessage(std::string_view op, const Args* args) override;
     void Fields(FieldVisitor& v) override;
 
