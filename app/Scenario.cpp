@@ -32,6 +32,8 @@ const CommandForm kCommands[] = {
     {"quit", Cmd::Quit, 0, 0, "quit"},
     {"key", Cmd::Key, -1, -1, "key NAME"},
     {"drop", Cmd::Drop, -1, -1, "drop FILE"},
+    {"wheel", Cmd::Wheel, 3, 3, "wheel X Y N"},
+    {"pinch", Cmd::Pinch, 4, 5, "pinch X Y D1 D2 [N]"},
 };
 
 bool ToNumber(const std::string& t, double& out) {
@@ -69,6 +71,16 @@ std::string CheckRanges(const ScenarioLine& l) {
             return "screen needs a width and height from 1 to 16384";
         if (l.nums.size() == 3 && (l.nums[2] < 0 || l.nums[2] > 10000))
             return "screen density must lie from 0 to 10000";
+        break;
+    case Cmd::Wheel:
+        if (!isInt(l.nums[2]) || l.nums[2] < -1000 || l.nums[2] > 1000)
+            return "wheel needs a whole number of steps from -1000 to 1000";
+        break;
+    case Cmd::Pinch:
+        if (l.nums[2] < 1 || l.nums[3] < 1 || l.nums[2] > 100000 || l.nums[3] > 100000)
+            return "pinch needs finger distances from 1 to 100000 pixels";
+        if (l.nums.size() == 5 && (!isInt(l.nums[4]) || l.nums[4] < 1 || l.nums[4] > 10000))
+            return "pinch needs a whole number of frames from 1 to 10000";
         break;
     case Cmd::Solve:
         if (!l.nums.empty() && (l.nums[0] <= 0 || l.nums[0] > 1e6))

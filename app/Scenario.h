@@ -21,7 +21,9 @@ enum class Cmd {
     Screenshot,
     Quit,
     Key,
-    Drop
+    Drop,
+    Wheel,
+    Pinch
 };
 
 struct ScenarioLine {

@@ -39,12 +39,16 @@ class Runner {
 
   private:
     // Scenario points are screen pixels with the origin top-left, y down.
-    bool Point(double x, double y, std::string& why) {
+    static bool OnScreen(double x, double y, std::string& why) {
         if (x < 0 || y < 0 || x >= Screen::width || y >= Screen::height) {
             why = "point (" + Num(x) + ", " + Num(y) + ") lies off the " +
                   std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " screen";
             return false;
         }
+        return true;
+    }
+    bool Point(double x, double y, std::string& why) {
+        if (!OnScreen(x, y, why)) return false;
         Input::SetPointer(static_cast<float>(x), static_cast<float>(Screen::height - y));
         return true;
     }
@@ -75,6 +79,33 @@ class Runner {
             Frame();
         }
         return Release(x2, y2, why);
+    }
+
+    // Two fingers on the horizontal line through (x, y), d1 apart, spread to d2 apart over n
+    // frames, then lifted; they land together and lift together, each in one frame.
+    bool Pinch(double x, double y, double d1, double d2, int n, std::string& why) {
+        const double widest = std::max(d1, d2) / 2;
+        for (const double px : {x - widest, x + widest})
+            if (!OnScreen(px, y, why)) {
+                why = "pinch: a finger " + why;
+                return false;
+            }
+        constexpr int64_t kFingers[2] = {1, 2};
+        const float up = static_cast<float>(Screen::height - y);
+        auto at = [&](double d, int finger) { return float(x + (finger == 0 ? -d : d) / 2); };
+        for (int f = 0; f < 2; ++f)
+            Input::TouchDown(kFingers[f], at(d1, f), up);
+        Frame();
+        for (int i = 1; i <= n; ++i) {
+            const double d = d1 + (d2 - d1) * double(i) / n;
+            for (int f = 0; f < 2; ++f)
+                Input::TouchMove(kFingers[f], at(d, f), up);
+            Frame();
+        }
+        for (int f = 0; f < 2; ++f)
+            Input::TouchUp(kFingers[f], at(d2, f), up);
+        Frame();
+        return true;
     }
 
     bool Click(const std::string& name, std::string& why) {
@@ -197,6 +228,13 @@ class Runner {
             Frame();
             return true;
         }
+        case Cmd::Wheel:
+            if (!Point(n[0], n[1], why)) return false;
+            Input::Wheel(static_cast<float>(n[2]));
+            Frame();
+            return true;
+        case Cmd::Pinch:
+            return Pinch(n[0], n[1], n[2], n[3], n.size() > 4 ? static_cast<int>(n[4]) : 10, why);
         case Cmd::Drop:
             // As the window delivers a drop: the game takes it up in the next frame.
             Input::DropFile(l.text);

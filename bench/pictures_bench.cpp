@@ -3,6 +3,8 @@
 // copied into the pictures folder; the menu's thumbnail is that picture. It runs inside one
 // frame, so it is held against a frame's budget at 60 frames a second. The process's peak
 // resident size while it runs is given beside it, and for the largest picture the loader accepts.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "../tests/picture_files.h"
 #include "content/OwnPictures.h"
 #include "content/Pictures.h"
 #include "platform/Assets.h"
@@ -28,6 +29,22 @@ uint32_t Photo(int x, int y) {
     const uint32_t grain = (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 28;
     const uint32_t r = (x * 255 / 4000 + grain) & 0xff, g = (y * 255 / 3000 + grain) & 0xff;
     return 0xff000000u | r << 16 | g << 8 | ((r + g) / 2);
+}
+
+// Writes the photo the player drops, through SDL_image as a camera's file would come.
+bool WritePicture(const std::string& path, int w, int h, uint32_t (*fn)(int, int),
+                  bool jpeg = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = fn(x, y);
+    }
+    const int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 95) : IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0;
 }
 
 // The process's peak resident size since the last ResetPeak (Linux keeps it as VmHWM).

@@ -50,6 +50,11 @@ TEST(ScenarioParse, RejectsBadLinesNamingFileAndLine) {
         {"wait nan", "f.txt:2: 'nan' is not a number: wait S"},
         {"dump", "f.txt:2: missing argument: dump FILE"},
         {"key", "f.txt:2: missing argument: key NAME"},
+        {"wheel 10 20", "f.txt:2: missing argument: wheel X Y N"},
+        {"wheel 10 20 1.5", "f.txt:2: wheel needs a whole number of steps from -1000 to 1000"},
+        {"pinch 10 20 0 100", "f.txt:2: pinch needs finger distances from 1 to 100000 pixels"},
+        {"pinch 10 20 50 100 0", "f.txt:2: pinch needs a whole number of frames from 1 to 10000"},
+        {"pinch 10 20 50 100 5 6", "f.txt:2: too many arguments: pinch X Y D1 D2 [N]"},
     };
     for (auto& c : cases) {
         std::string error;

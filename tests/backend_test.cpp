@@ -331,16 +331,29 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
          true},
         {"finger down", [] { SyntheticEvents::Touch(F::Down, 7, 0.5f, 0.25f); }, 160, 150, true,
          true, false},
-        {"second finger ignored",
+        {"finger moves", [] { SyntheticEvents::Touch(F::Motion, 7, 0.25f, 0.5f); }, 80, 100, true,
+         false, false},
+        // A second finger, even one that lands and lifts between two frames, starts a gesture:
+        // the first finger's press ends there, and it presses nothing again until it lifts.
+        {"second finger ends the press",
          [] {
              SyntheticEvents::Touch(F::Down, 8, 0.9f, 0.9f);
              SyntheticEvents::Touch(F::Up, 8, 0.9f, 0.9f);
          },
-         160, 150, true, false, false},
-        {"finger moves", [] { SyntheticEvents::Touch(F::Motion, 7, 0.25f, 0.5f); }, 80, 100, true,
-         false, false},
-        {"finger up", [] { SyntheticEvents::Touch(F::Up, 7, 0.25f, 0.5f); }, 80, 100, false, false,
-         true},
+         80, 100, false, false, true},
+        {"first finger moves on, pressing nothing",
+         [] { SyntheticEvents::Touch(F::Motion, 7, 0.5f, 0.25f); }, 160, 150, false, false, false},
+        {"finger up", [] { SyntheticEvents::Touch(F::Up, 7, 0.5f, 0.25f); }, 160, 150, false, false,
+         false},
+        {"a finger down again presses", [] { SyntheticEvents::Touch(F::Down, 9, 0.25f, 0.5f); }, 80,
+         100, true, true, false},
+        {"the wheel",
+         [] {
+             SyntheticEvents::Touch(F::Up, 9, 0.25f, 0.5f);
+             SyntheticEvents::Wheel(2);
+             SyntheticEvents::Wheel(-0.5f);
+         },
+         80, 100, false, false, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -353,6 +366,7 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerWithYUp) {
         EXPECT_EQ(Input::GetMouseButtonDown(0), s.down);
         EXPECT_EQ(Input::GetMouseButtonUp(0), s.up);
     }
+    EXPECT_FLOAT_EQ(Input::WheelSteps(), 1.5f);
 
     // Keys: the game's own keys by SDL's names, any other key as Other, held repeats ignored.
     struct KeyStep {

@@ -306,6 +306,22 @@ TEST_F(JigsawTest, APressTakesAPieceOnlyWhereItIsDrawn) {
     EXPECT_TRUE(takes(at(0, 0)));
 }
 
+TEST_F(JigsawTest, APressKnowsAPieceByItsPlayMeshWhateverItsNodeIsCalled) {
+    Board_Puzzle& b = *StartBoard(480, 360, 3);
+    CellGroup& g = GroupAt(b, 1, 1);
+    ParkOthers(b, {&g});
+    Put(g, Vec3(300, 0, 0));
+    Object& mesh = *g.cells.front()->mesh->object();
+    mesh.name = "Mesh";
+    const Vec3 p = ScreenOf(mesh.WorldPosition());
+    Input::SetPointer(p.x, p.y);
+    Input::Press();
+    Step();
+    EXPECT_EQ(b.curGroup.Get(), &g);
+    Input::Release();
+    Step();
+}
+
 TEST_F(JigsawTest, FirstSnapBringsTheKeyZeroGroupToTheFront) {
     Board_Puzzle& b = *StartBoard(1000, 750, 3);
     CellGroup& back = *b.groups[0];

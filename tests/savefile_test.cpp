@@ -8,6 +8,7 @@
 
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/screens/PlayText.h"
 
 using namespace tess;
 using nlohmann::json;
@@ -72,17 +73,19 @@ TEST(SavedGameFile, TextIsTheLibrarysOwnDumpOfTheDocument) {
             groups.push_back({{"setted", g.setted},
                               {"position", json::array({g.position.x, g.position.y, g.position.z})},
                               {"pieces", g.pieces}});
-        const json doc = {{"magic", SavedGame::kMagic},
-                          {"version", SavedGame::kVersion},
-                          {"kind", s.kind},
-                          {"picture", s.picture},
-                          {"piecesX", s.piecesX},
-                          {"piecesY", s.piecesY},
-                          {"cuts", cuts},
-                          {"groups", groups},
-                          {"nextGroup", s.nextGroup},
-                          {"seconds", s.seconds},
-                          {"moves", s.moves}};
+        const json doc = {
+            {"magic", SavedGame::kMagic},
+            {"version", SavedGame::kVersion},
+            {"kind", s.kind},
+            {"picture", s.picture},
+            {"piecesX", s.piecesX},
+            {"piecesY", s.piecesY},
+            {"cuts", cuts},
+            {"groups", groups},
+            {"nextGroup", s.nextGroup},
+            {"seconds", s.seconds},
+            {"moves", s.moves},
+            {"view", {{"zoom", s.zoom}, {"centre", json::array({s.centre.x, s.centre.y})}}}};
         return doc.dump(-1, ' ', false, json::error_handler_t::replace);
     };
     struct Case {
@@ -100,6 +103,8 @@ TEST(SavedGameFile, TextIsTheLibrarysOwnDumpOfTheDocument) {
              s.moves = std::numeric_limits<int32_t>::max();
              s.kind = std::numeric_limits<int32_t>::min();
              s.nextGroup = 3;
+             s.zoom = 2.75f;
+             s.centre = Vec2(-0.3f, 1e-9f);
          }},
         {"a name to escape", [](SavedGame& s) { s.picture = "a \"q\" \\ \t\x01 \xc3\xa9 \xff."; }},
         {"no cuts and no groups",
@@ -269,8 +274,8 @@ TEST(SettingsFile, APictureNameThatIsNotUtf8IsWrittenAnyway) {
 
 TEST(Records, TheGameOverLineSaysWhatIsNew) {
     const Settings::Record best{65.5, 12};
-    EXPECT_EQ(Settings::Describe({best, true, true}), "New record!");
-    EXPECT_EQ(Settings::Describe({best, true, false}), "New best time!  Fewest: 12");
-    EXPECT_EQ(Settings::Describe({best, false, true}), "Fewest moves!  Best: 1:05");
-    EXPECT_EQ(Settings::Describe({best, false, false}), "Best 1:05 \xC2\xB7 12 moves");
+    EXPECT_EQ(PlayText::Record({best, true, true}), "New record!");
+    EXPECT_EQ(PlayText::Record({best, true, false}), "New best time!  Fewest: 12");
+    EXPECT_EQ(PlayText::Record({best, false, true}), "Fewest moves!  Best: 1:05");
+    EXPECT_EQ(PlayText::Record({best, false, false}), "Best 1:05 \xC2\xB7 12 moves");
 }

@@ -27,6 +27,7 @@
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/screens/LeaveGame.h"
 #include "ui/screens/Win_GameMenu.h"
 
 using namespace tess;
@@ -273,6 +274,29 @@ TEST_F(SavesTest, ANewGameTakesThePlaceOfTheOneKept) {
     EXPECT_TRUE(kept->cuts.empty()) << "mosaic tiles have no tabs";
 }
 
+TEST_F(SavesTest, TheMainMenuOnlyLooksAndLeavingForItKeepsTheClock) {
+    storage->files = {{"save.json", Fresh(1, "jigsaw_lake").ToJson()}};
+    StartGame();
+    ASSERT_TRUE(SaveKeeper::Continue());
+    Frames(12);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    PlayStats::seconds = 100;
+
+    // Asking whether Continue may show writes nothing, even with a game in play.
+    storage->files.clear();
+    EXPECT_FALSE(SaveKeeper::CanContinue());
+    EXPECT_TRUE(storage->files.empty());
+
+    // Going back to the main menu keeps the game as it stands, its clock too.
+    LeaveGame::BackMainMenu();
+    Frames(3);
+    std::string error;
+    const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->seconds, 100);
+    EXPECT_TRUE(Find("Btn_Continue")->activeSelf());
+}
+
 TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {
     StartGame();
     EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
@@ -339,7 +363,7 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         // The game goes on (focus back): the window opens with the record, and nothing returns.
         ASSERT_TRUE(host.Run("wait 1", why)) << why;
         EXPECT_TRUE(Find("Win_GameOver"));
-        EXPECT_FALSE(SaveKeeper::RecordText().empty());
+        EXPECT_TRUE(SaveKeeper::LastOutcome());
         EXPECT_FALSE(storage->files.count("save.json"));
         TearDown();
     }

@@ -46,8 +46,13 @@ void BoardBase::SetData() {
     rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
     BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
     BoardSetup::SetPlaneTexture(*pictOver, choice.image);
-    if (Camera* cam = Camera::main())
-        if (auto* view = cam->object()->GetComponent<PlayView>()) view->halfSize = PlayArea();
+    if (PlayView* view = PlayView::Main()) {
+        // A new board starts with its whole table in view.
+        const Vec2 area = PlayArea();
+        view->pieceSize = Vec2(float(sizeCellX), float(sizeCellY));
+        view->SetTable(Rect{-area.x, -area.y, 2 * area.x, 2 * area.y});
+        view->ShowWhole();
+    }
     BoardCreate();
 }
 
@@ -84,19 +89,26 @@ Task BoardBase::DrawingCells() {
 
 void BoardBase::Update() {
     if (Board::paused) return;
+    guiOver = UI::IsPointerOverControl();
     if (playing_) {
-        Rect view = PlayView::VisibleWorld();
+        // The pieces are kept on the table, whatever part of it the view shows.
+        Rect view = PlayView::TableWorld();
         const Vec3 origin = rootCells->WorldPosition();
         view.x -= origin.x;
         view.y -= origin.y;
         if (!(view == view_) && view.width > 0 && view.height > 0) {
             view_ = view;
             // A piece in hand stays where it is; only the pointer's movement from here on moves it.
-            if (Holding()) mousePos = Input::mousePosition();
+            if (Holding()) Grab(Input::mousePosition());
             ViewChanged(view);
         }
+        if (PlayView* v = PlayView::Main(); v && !gameover) {
+            ViewGestures::Frame f;
+            f.holding = Holding();
+            f.pressOnTable = Pressed() && !GroupUnder(Input::mousePosition());
+            gestures_.Update(*v, f);
+        }
     }
-    guiOver = UI::IsPointerOverControl();
     // Over a control no piece is taken, but one already in hand still follows the pointer and is
     // let go there: a release that the board did not see would leave it held with the button up.
     if (guiOver && !Holding()) return;
@@ -129,10 +141,11 @@ bool OpaqueAt(const BoxCollider& box, Vec3 screenPoint) {
 
 CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
     for (const RaycastHit& hit : RaycastAll(screenPoint)) {
+        // Only a piece's own play mesh counts, whatever else under it may take a hit.
         Object* hitObject = hit.collider->object();
-        if (hitObject->name.find("Cell") == std::string::npos) continue;
         Object* pieceNode = hitObject->parent();
-        if (!pieceNode || !pieceNode->GetComponent<Cell>()) continue;
+        const Cell* cell = pieceNode ? pieceNode->GetComponent<Cell>() : nullptr;
+        if (!cell || !cell->mesh || cell->mesh->object() != hitObject) continue;
         Object* groupNode = pieceNode->parent();
         // Another board's pieces, or a group that belongs to no board, are not ours to take.
         if (!groupNode || groupNode->parent() != rootCells.Get()) continue;
@@ -148,13 +161,32 @@ float BoardBase::PixelsPerUnit() {
     return float(cam->PixelHeight()) / (2 * cam->orthographicSize);
 }
 
-Vec3 BoardBase::TakePointerMovement() {
-    const Vec3 pointer = Input::mousePosition();
-    const Vec3 d = pointer - mousePos;
+namespace {
+
+Vec3 PointerWorld(Vec3 pointer) {
+    const Camera* cam = Camera::main();
+    return cam ? cam->ScreenToWorld(Vec3(pointer.x, pointer.y, 0)) : Vec3();
+}
+
+} // namespace
+
+void BoardBase::Grab(Vec3 pointer) {
     mousePos = pointer;
-    const float k = PixelsPerUnit();
-    if (!(k > 0)) return Vec3();
-    return Vec3(d.x / k, d.y / k, 0);
+    grabbedAt_ = PointerWorld(pointer);
+    grabKnown_ = true;
+}
+
+Vec3 BoardBase::TakePointerMovement() {
+    // Through the view as it is now: a piece in hand stays under the pointer while the view
+    // zooms or scrolls.
+    if (!grabKnown_) grabbedAt_ = PointerWorld(mousePos);
+    grabKnown_ = true;
+    const Vec3 pointer = Input::mousePosition();
+    const Vec3 world = PointerWorld(pointer);
+    const Vec3 d = world - grabbedAt_;
+    mousePos = pointer;
+    grabbedAt_ = world;
+    return Vec3(d.x, d.y, 0);
 }
 
 void BoardBase::SortGroupsUp() {
@@ -167,6 +199,8 @@ void BoardBase::SortgroupsDown() {
 
 void BoardBase::Finish() {
     gameover = true;
+    // The finished picture shows whole.
+    if (PlayView* view = PlayView::Main()) view->ShowWhole();
     pictOver->SetActive(true);
     StartTask(GameOver());
 }

@@ -7,6 +7,7 @@
 
 #include "boards/BoardSetup.h"
 #include "boards/Solvable.h"
+#include "boards/ViewGestures.h"
 #include "events/EventDispatcher.h"
 #include "pieces/CellGroup.h"
 #include "platform/Component.h"
@@ -114,7 +115,10 @@ class BoardBase : public Component, public Solvable {
     virtual bool PickByPixel() const { return true; }
     // Screen pixels per world unit of the main camera (0 without one).
     static float PixelsPerUnit();
-    // The pointer's movement since mousePos in world units (x and y); mousePos takes the pointer.
+    // A piece is taken with the pointer there (screen pixels): mousePos takes it.
+    void Grab(Vec3 pointer);
+    // The pointer's movement in the world since the last Grab or call, through the view as it is
+    // now (x and y); mousePos takes the pointer.
     Vec3 TakePointerMovement();
     // Raises curGroup to the highest key (the groups above it move down one key).
     void SortGroupsUp();
@@ -138,6 +142,9 @@ class BoardBase : public Component, public Solvable {
     void Release();
 
     bool playing_ = false;
+    ViewGestures gestures_;
+    Vec3 grabbedAt_;         // the world point under the pointer at the last Grab or movement
+    bool grabKnown_ = false; // else mousePos through today's view stands for it
     Rect view_; // the visible part of the world at the last ViewChanged, rootCells' space
 };
 

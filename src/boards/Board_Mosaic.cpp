@@ -51,7 +51,7 @@ void Board_Mosaic::Play() {
             curGroup = group;
             targetPos = group->object()->localPosition;
             SortgroupsUp();
-            mousePos = pointer;
+            Grab(pointer);
         }
     }
 

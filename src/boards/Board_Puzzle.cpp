@@ -72,7 +72,7 @@ void Board_Puzzle::Play() {
         if (CellGroup* group = GroupUnder(pointer)) {
             curGroup = group;
             SortGroupsUp();
-            mousePos = pointer;
+            Grab(pointer);
             pressedAt_ = group->object()->localPosition;
         }
     }

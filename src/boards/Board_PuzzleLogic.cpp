@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boards/BoardDrag.h"
+#include "boards/PlayView.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
@@ -44,7 +45,7 @@ void Board_PuzzleLogic::Play() {
         if (CellGroup* group = GroupUnder(pointer)) {
             curGroup = group;
             SortgroupsUp();
-            mousePos = pointer;
+            Grab(pointer);
         }
     }
 
@@ -78,8 +79,12 @@ void Board_PuzzleLogic::Play() {
 void Board_PuzzleLogic::ViewChanged(const Rect& visible) {
     // The pieces not yet offered wait below the screen's bottom edge (under the banner is not
     // enough), out of sight and out of the pointer's reach.
+    // The screen's bottom edge as the whole table's view has it, whatever the zoom: a zoomed view
+    // never reaches lower.
     float bottom = visible.yMin();
-    if (const Camera* cam = Camera::main())
+    if (PlayView* view = PlayView::Main())
+        bottom -= PlayView::FreeScreen(view->topReserve).y * view->FitUnitsPerPixel();
+    else if (const Camera* cam = Camera::main())
         bottom = cam->ScreenToWorld(Vec3(0, 0, 0)).y - rootCells->WorldPosition().y;
     const float below = std::min(-800.0f, bottom - 2.0f * float(sizeCellY) - 8);
     for (const Ref<CellGroup>& g : groups)

@@ -85,7 +85,7 @@ struct BoardParts {
     Camera* camDraw = nullptr;
 };
 
-// A group holding one piece: the piece's play mesh (named so that a pointer hit recognises it)
+// A group holding one piece: the piece's play mesh (a pointer hit knows it as its Cell's mesh)
 // and its drawing, whose face quad the capture camera sees.
 CellGroup* BuildGroupTemplate(Object* parent) {
     Object* group = Object::Create("Group", parent);

@@ -10,6 +10,18 @@ namespace tess::content {
 
 using namespace palette;
 
+namespace {
+
+constexpr float kFitWidth = 60, kFitGap = 8;
+
+// Back to the whole table, after a zoom: at the given distance from the group's left edge.
+void AddFitControl(Object* group, float left) {
+    Object* fit = Node("Btn_Fit", group, {0, 1}, {left + kFitWidth / 2, -14 - 19}, {kFitWidth, 38});
+    MakeButton(fit, "Fit", "Win_Board", "Fit", kPanelLight, kBodySize);
+}
+
+} // namespace
+
 // Over a running board: one row of small controls along the top edge (the menu like the game
 // menu's Back and "show picture" on the left, the mute switch, the clock and the moves on the
 // right) and the frame-rate lines when asked for. The board's middle stays free for dragging.
@@ -26,7 +38,8 @@ Object* BuildBoardOverlay() {
     Object* controls = Stretched("Controls", root);
     overlay->controls = controls;
     const Vec2 corner{14 + 92 + 8 + 92, 14 + 38}; // both groups: margin, two controls
-    Object* left = Node("TopLeft", controls, {0, 1}, {0, 0}, corner);
+    const Vec2 leftCorner{corner.x + kFitGap + kFitWidth, corner.y}; // and the view's control
+    Object* left = Node("TopLeft", controls, {0, 1}, {0, 0}, leftCorner);
     left->GetComponent<RectNode>()->pivot = {0, 1};
     Object* right = Node("TopRight", controls, {1, 1}, {0, 0}, corner);
     right->GetComponent<RectNode>()->pivot = {1, 1};
@@ -38,6 +51,7 @@ Object* BuildBoardOverlay() {
     Object* picture = Node("Btn_Picture", left, {0, 1}, {14 + 92 + 8 + 46, -14 - 19}, {92, 38});
     overlay->btnPicture =
         MakeButton(picture, "Picture", "Win_Board", "HoldPicture", kPanelLight, kBodySize);
+    AddFitControl(left, 14 + 92 + 8 + 92 + kFitGap);
 
     Object* clock = Node("Clock", right, {1, 1}, {-14 - 40, -14 - 11}, {80, 24});
     overlay->labelClock = Text(clock, "0:00", kBodySize + 2, kText, true, TextAlign::Right);

@@ -94,6 +94,11 @@ void UI::HandlePointer() {
         }
     }
     if (!up) return;
+    // A press that a gesture ended (a second finger) is no click.
+    if (Input::PointerCancelled()) {
+        ReleasePressed();
+        return;
+    }
     Button* clicked = nullptr;
     if (Button* b = PressedButton().Get()) {
         const Hit* top = TopAt(hits, p);

@@ -5,6 +5,7 @@
 #include "boards/BoardBase.h"
 #include "boards/Board_Mosaic.h"
 #include "boards/Board_PuzzleLogic.h"
+#include "boards/PlayView.h"
 #include "pieces/Cell.h"
 #include "pieces/CellDraw.h"
 #include "platform/Object.h"
@@ -65,6 +66,10 @@ bool BoardSnapshot::Take(const BoardBase& board, SavedGame& out) {
             rest(mosaic->curGroup2, mosaic->targetPos2);
         }
     }
+    if (PlayView* view = PlayView::Main()) {
+        out.zoom = view->view.zoom;
+        out.centre = view->view.centre;
+    }
     return out.groups.size() == size_t(out.PieceCount());
 }
 
@@ -84,6 +89,8 @@ bool BoardSnapshot::Put(BoardBase& board, const SavedGame& game, std::string& wh
     if (auto* logic = dynamic_cast<Board_PuzzleLogic*>(&board);
         logic && game.nextGroup >= 0 && size_t(game.nextGroup) < board.groups.size())
         logic->nextGroup = board.groups[size_t(game.nextGroup)];
+    // Saved on another screen, or edited: the view comes back within today's limits.
+    if (PlayView* view = PlayView::Main()) view->SetView(CameraView{game.zoom, game.centre});
     return true;
 }
 

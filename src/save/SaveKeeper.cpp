@@ -36,12 +36,6 @@ void SaveKeeper::OnDestroy() {
     if (instance_.Get() == this) instance_ = nullptr;
 }
 
-SaveKeeper::~SaveKeeper() {
-    // The record line is about this keeper's last game, which no later game-over window may show
-    // (the scenes may go without the keeper's OnDestroy, when the app stops).
-    if (!instance_.Get() || instance_.Get() == this) recordText_.clear();
-}
-
 bool SaveKeeper::OnMessage(std::string_view op, const Args*) {
     if (op != AppNotice::Closing && op != AppNotice::FocusLost && op != AppNotice::Background)
         return false;
@@ -76,7 +70,7 @@ void SaveKeeper::BoardStarted() {
     if (!continuing_) SaveFile::Remove();
     boardStarted_ = true;
     board_ = nullptr;
-    recordText_.clear(); // the last game's record line is not this game's
+    outcome_.reset(); // the last game's record line is not this game's
     cuts_.clear();
     pending_.reset();
     if (Game::piecesX >= SavedGame::kMinPieces)
@@ -129,20 +123,26 @@ bool SaveKeeper::SaveNow() {
 void SaveKeeper::GameOver() {
     BoardBase* b = board_.Get();
     if (!b || !b->gameover) return;
-    const Settings::Outcome o =
+    outcome_ =
         Settings::Current().Submit(picture_, b->sizeBoardX, PlayStats::seconds, PlayStats::moves);
-    recordText_ = Settings::Describe(o);
     Settings::Store();
     SaveFile::Remove();
     board_ = nullptr;
 }
 
+std::optional<Settings::Outcome> SaveKeeper::LastOutcome() {
+    const SaveKeeper* k = instance_.Get();
+    return k ? k->outcome_ : std::nullopt;
+}
+
 bool SaveKeeper::CanContinue() {
-    SaveKeeper* k = instance_.Get();
-    // A game left for the menu without closing it is kept as it stands now.
-    if (k) k->SaveNow();
+    const SaveKeeper* k = instance_.Get();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     return catalogue && SaveFile::Load(*catalogue).has_value();
+}
+
+void SaveKeeper::KeepInPlay() {
+    if (SaveKeeper* k = instance_.Get()) k->SaveNow();
 }
 
 bool SaveKeeper::Continue() {

@@ -24,18 +24,21 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
 
     void Awake() override;
     void OnDestroy() override;
-    ~SaveKeeper() override;
     bool OnMessage(std::string_view op, const Args* args) override;
     void Fields(FieldVisitor& v) override;
 
     // Whether the main menu may offer Continue: a saved game that fits the catalogue is there (a
     // bad one is set aside or dropped here, with one log line).
+    // Only looks: it writes nothing.
     static bool CanContinue();
+    // A game left for a menu without closing it is kept as it stands now (its clock included).
+    static void KeepInPlay();
     // Starts the saved game's board and puts the saved state on it once the board is laid out.
     // false when there is nothing to continue.
     static bool Continue();
-    // The record line for the game-over window of the game that just ended; empty before any.
-    static const std::string& RecordText() { return recordText_; }
+    // How the game that just ended stood against its record; nullopt before any. It belongs to
+    // this run's keeper, so a new game host starts without one.
+    static std::optional<Settings::Outcome> LastOutcome();
 
     // Writes the game in play now; false when there is none (or it cannot be written).
     bool SaveNow();
@@ -56,9 +59,9 @@ class SaveKeeper : public ComponentOf<SaveKeeper> {
     std::optional<SavedGame> pending_; // to put on board_ once it is laid out
     int32_t kind_ = 0;                 // board_'s game kind and picture
     std::string picture_;
+    std::optional<Settings::Outcome> outcome_; // of the last game that ended
 
     static inline Ref<SaveKeeper> instance_;
-    static inline std::string recordText_;
 };
 
 } // namespace tess

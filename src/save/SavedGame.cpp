@@ -178,7 +178,9 @@ std::string SavedGame::ToJson() const {
     t.Raw(",").Key("piecesX").Int(piecesX);
     t.Raw(",").Key("piecesY").Int(piecesY);
     t.Raw(",").Key("seconds").Number(seconds);
-    t.Raw(",").Key("version").Int(kVersion).Raw("}");
+    t.Raw(",").Key("version").Int(kVersion);
+    t.Raw(",").Key("view").Raw("{").Key("centre").Raw("[").Number(centre.x).Raw(",");
+    t.Number(centre.y).Raw("]").Raw(",").Key("zoom").Number(zoom).Raw("}}");
     return t.Take();
 }
 
@@ -235,6 +237,15 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
         s.seconds = Number(Member(doc, "seconds", ""), "'seconds'", 0, 1e9);
         s.moves = int32_t(
             Whole(Member(doc, "moves", ""), "'moves'", 0, std::numeric_limits<int32_t>::max()));
+        if (const auto view = doc.find("view"); view != doc.end()) {
+            if (!view->is_object()) throw Fault("'view' must be an object");
+            // Any zoom that is a number: out of range it is brought back in when the game loads.
+            s.zoom = float(Number(Member(*view, "zoom", "view: "), "the view's 'zoom'",
+                                  -kMaxCoordinate, kMaxCoordinate));
+            const json& centre = List(Member(*view, "centre", "view: "), "the view's 'centre'", 2);
+            s.centre = Vec2(Coordinate(centre[0], "the view's 'centre'"),
+                            Coordinate(centre[1], "the view's 'centre'"));
+        }
         return s;
     } catch (const Fault& f) {
         error = f.what();

@@ -34,6 +34,11 @@ struct SavedGame {
     int32_t nextGroup = -1; // the key of the piece on offer, -1 for none
     double seconds = 0;
     int32_t moves = 0;
+    // The view over the table: how close it is zoomed (1: the whole table) and its centre in
+    // world units. Kept as saved here; the live game puts it within its own limits. A file
+    // without it shows the whole table.
+    float zoom = 1;
+    Vec2 centre;
 
     int32_t PieceCount() const { return piecesX * piecesY; }
 

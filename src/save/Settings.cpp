@@ -6,7 +6,6 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
-#include "ui/screens/PlayText.h"
 
 namespace tess {
 namespace {
@@ -181,13 +180,6 @@ bool Settings::Store() {
 
 void Settings::ResetForTests() {
     TheState() = State{};
-}
-
-std::string Settings::Describe(const Outcome& o) {
-    if (o.newTime && o.newMoves) return "New record!";
-    if (o.newTime) return "New best time!  Fewest: " + std::to_string(o.best.moves);
-    if (o.newMoves) return "Fewest moves!  Best: " + PlayText::Clock(o.best.seconds);
-    return "Best " + PlayText::Clock(o.best.seconds) + " \xC2\xB7 " + PlayText::Moves(o.best.moves);
 }
 
 } // namespace tess

@@ -47,9 +47,6 @@ class Settings {
     static bool Store();
     // Forgets Current() (tests).
     static void ResetForTests();
-
-    // The game-over line: a new record, or the record this game did not beat.
-    static std::string Describe(const Outcome& o);
 };
 
 } // namespace tess

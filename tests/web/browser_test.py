@@ -191,17 +191,14 @@ class Run:
         page.wait_frames(2)
         for i in range(1, 11):
             x, y = x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10
-            points = [{"x": x, "y": y, "id": 1}]
-            if 3 <= i <= 6:  # a second finger comes down and moves: it must change nothing
-                points.append({"x": 20 + 10 * i, "y": 40, "id": 2})
-            page.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": points})
+            page.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y, "id": 1}]})
             page.wait_frames(1)
         page.touch("touchEnd", x2, y2)
         page.wait_frames(30)
-        self.check(self.placed(page) == before + 1, "touch drag: one finger drags a piece onto its place "
-                   "(a second finger changes nothing)")
+        self.check(self.placed(page) == before + 1, "touch drag: one finger drags a piece onto its place")
         self.shot(page, "touch_drag.png")
         self.no_errors(page, "touch drag")
+        self.pinch_over_a_piece(page, before + 1)
         # The phone turns upright: the canvas follows, at the same pixel ratio.
         page.viewport(390, 844, 3, mobile=True)
         page.wait_frames(3)
@@ -230,6 +227,57 @@ class Run:
         self.check(done["ok"] and self.placed(page) == placed and self.next_move(page, 3) is not None,
                    "reload in the middle of a drag: the saved game comes back and plays on")
         self.no_errors(page, "reload mid-drag")
+
+    def camera_size(self, page):
+        for o in self.objects(self.dump(page)):
+            for c in o["components"]:
+                if c["type"] == "Camera" and o["name"] == "Main Camera":
+                    return c["orthographicSize"]
+        return None
+
+    def moves_text(self, page):
+        for o in self.objects(self.dump(page)):
+            if o["name"] == "Moves":
+                for c in o["components"]:
+                    if c["type"] == "Label":
+                        return c["text"]
+        return None
+
+    # A finger takes a piece, a second finger lands and the two spread: the piece is put down
+    # where it was, the view zooms, no move is counted; the Fit control shows the whole table.
+    def pinch_over_a_piece(self, page, placed):
+        move = self.next_move(page, 3)
+        size, moves = self.camera_size(page), self.moves_text(page)
+        if not self.check(move is not None and size, "pinch: a piece to hold and a camera"):
+            return
+        (x, y), _ = move
+        page.touch("touchStart", x, y)
+        page.wait_frames(2)
+        mid = 844 / 2
+        for i in range(0, 9):
+            d = 40 + 20 * i
+            points = [{"x": x, "y": y, "id": 1}, {"x": mid + d, "y": 200, "id": 2}]
+            page.send("Input.dispatchTouchEvent",
+                      {"type": "touchStart" if i == 0 else "touchMove", "touchPoints": points})
+            page.wait_frames(1)
+        page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        page.wait_frames(5)
+        zoomed = self.camera_size(page)
+        self.check(zoomed is not None and zoomed < size * 0.9,
+                   "pinch: two fingers zoom the view (orthographic size %s -> %s)" % (size, zoomed))
+        self.check(self.placed(page) == placed and self.moves_text(page) == moves,
+                   "pinch: the held piece is put down, no piece placed and no move counted (%s)"
+                   % self.moves_text(page))
+        self.shot(page, "pinch.png")
+        fit = [o for o in self.objects(self.dump(page)) if o["name"] == "Btn_Fit" and o["activeInHierarchy"]]
+        if self.check(len(fit) == 1, "pinch: the board has a Fit control"):
+            left, top, w, h = fit[0]["screenRect"]
+            page.touch("touchStart", (left + w / 2) / 3, (top + h / 2) / 3)
+            page.wait_frames(1)
+            page.touch("touchEnd", 0, 0)
+            page.wait_frames(3)
+            self.check(abs(self.camera_size(page) - size) < 0.01, "pinch: Fit shows the whole table again")
+        self.no_errors(page, "pinch")
 
     def own_picture(self, browser):
         page = browser.new_page()

@@ -10,6 +10,16 @@ Key SdlKeys::FromCode(SDL_Keycode code) {
         return Key::Back;
     case SDLK_F3:
         return Key::F3;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return Key::Minus;
+    case SDLK_0:
+    case SDLK_KP_0:
+        return Key::Zero;
     default:
         return Key::Other;
     }

@@ -15,6 +15,10 @@ void PointerAt(float x, float y) {
 
 } // namespace
 
+void SdlPointer::ForgetFinger() {
+    Input::ForgetTouches();
+}
+
 bool SdlPointer::Handle(const SDL_Event& e, float scaleX, float scaleY) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -31,23 +35,30 @@ bool SdlPointer::Handle(const SDL_Event& e, float scaleX, float scaleY) {
         else
             Input::Release();
         return true;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        float steps = e.wheel.preciseY;
+#else
+        float steps = static_cast<float>(e.wheel.y);
+#endif
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        Input::Wheel(steps);
+        return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-            return true;
-        }
-        PointerAt(e.tfinger.x * static_cast<float>(Screen::width),
-                  e.tfinger.y * static_cast<float>(Screen::height));
-        if (e.type == SDL_FINGERDOWN) Input::Press();
-        if (e.type == SDL_FINGERUP) {
-            Input::Release();
-            fingerDown_ = false;
-        }
+    case SDL_FINGERUP: {
+        // Every finger goes to Input, which lets the first one drive the pointer.
+        const float x = e.tfinger.x * static_cast<float>(Screen::width);
+        const float y =
+            static_cast<float>(Screen::height) - e.tfinger.y * static_cast<float>(Screen::height);
+        const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) Input::TouchDown(id, x, y);
+        if (e.type == SDL_FINGERMOTION) Input::TouchMove(id, x, y);
+        if (e.type == SDL_FINGERUP) Input::TouchUp(id, x, y);
         return true;
+    }
     default:
         return false;
     }

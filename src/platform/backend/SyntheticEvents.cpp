@@ -31,6 +31,17 @@ bool SyntheticEvents::MouseMotion(int x, int y, bool fromTouch) {
     return Push(e);
 }
 
+bool SyntheticEvents::Wheel(float steps) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.y = static_cast<Sint32>(steps);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    e.wheel.preciseY = steps;
+#endif
+    return Push(e);
+}
+
 bool SyntheticEvents::Touch(Finger phase, int64_t fingerId, float x, float y) {
     SDL_Event e{};
     e.type = phase == Finger::Down     ? SDL_FINGERDOWN

@@ -11,6 +11,8 @@ class SyntheticEvents {
     // fromTouch: the copy SDL makes of a touch for programs that only read the mouse.
     static bool MouseButton(bool down, int x, int y, bool fromTouch = false);
     static bool MouseMotion(int x, int y, bool fromTouch = false);
+    // Steps of the wheel, positive away from the player.
+    static bool Wheel(float steps);
     static bool Touch(Finger phase, int64_t fingerId, float x, float y);
     // A key going down by SDL's name of it; repeat: the copies a held key sends.
     static bool KeyDown(const char* name, bool repeat = false);

@@ -5,6 +5,7 @@
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
+#include "save/SaveKeeper.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
 
@@ -23,10 +24,12 @@ void LeaveGame::NextPic(Object* window) {
 }
 
 void LeaveGame::BackGameMenu() {
+    SaveKeeper::KeepInPlay();
     EventDispatcher::SendEvent(EventName::GameSelect, Args{Game::gameID});
 }
 
 void LeaveGame::BackMainMenu() {
+    SaveKeeper::KeepInPlay();
     UIRoot::CloseAll();
     UIRoot::Load(WindowName::Win_MainMenu, nullptr);
 }

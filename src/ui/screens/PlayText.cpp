@@ -24,4 +24,11 @@ std::string PlayText::Moves(int32_t moves) {
     return std::to_string(moves) + (moves == 1 ? " move" : " moves");
 }
 
+std::string PlayText::Record(const Settings::Outcome& o) {
+    if (o.newTime && o.newMoves) return "New record!";
+    if (o.newTime) return "New best time!  Fewest: " + std::to_string(o.best.moves);
+    if (o.newMoves) return "Fewest moves!  Best: " + Clock(o.best.seconds);
+    return "Best " + Clock(o.best.seconds) + " \xC2\xB7 " + Moves(o.best.moves);
+}
+
 } // namespace tess

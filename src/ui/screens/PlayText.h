@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "save/Settings.h"
+
 namespace tess {
 
 // How the clock and the move counter read on the screens.
@@ -11,6 +13,8 @@ class PlayText {
     static std::string Clock(double seconds);
     // "0 moves", "1 move", "12 moves".
     static std::string Moves(int32_t moves);
+    // The game-over line: a new record, or the record this game did not beat.
+    static std::string Record(const Settings::Outcome& o);
 };
 
 } // namespace tess

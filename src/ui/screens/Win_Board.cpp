@@ -4,6 +4,7 @@
 
 #include "boards/Board.h"
 #include "boards/Board_PuzzleLogic.h"
+#include "boards/PlayView.h"
 #include "events/EventDispatcher.h"
 #include "flow/PlayStats.h"
 #include "platform/Input.h"
@@ -78,11 +79,14 @@ void Win_Board::FitCorners() {
     float scale = 1;
     // The strip above the highest loose piece: the controls shrink into it, never below the
     // smallest size that is still easy to hit.
+    // At the whole table's fit, whatever the zoom: the controls keep their size while the view
+    // moves.
     const Camera* cam = Camera::main();
     if (cam && board_) {
         const Vec3 top = board_->WorldMatrix().Apply({0, kPiecesTop, 0});
-        const float strip =
-            (static_cast<float>(Screen::height) - cam->WorldToScreen(top).y) / unit; // canvas units
+        PlayView* view = PlayView::Main();
+        const float y = view ? view->FitWorldToScreen(top).y : cam->WorldToScreen(top).y;
+        const float strip = (static_cast<float>(Screen::height) - y) / unit; // canvas units
         scale = std::clamp(strip / first->sizeDelta.y, kSmallestControls, 1.0f);
     }
     // The two corner groups must also fit side by side: a narrow portrait phone has less width
@@ -127,6 +131,10 @@ bool Win_Board::OnMessage(std::string_view op, const Args*) {
     }
     if (op == "ToggleSound") {
         ToggleSound();
+        return true;
+    }
+    if (op == "Fit") {
+        if (PlayView* view = PlayView::Main()) view->ShowWhole();
         return true;
     }
     // The picture control works while held (Update); its release has nothing left to do.

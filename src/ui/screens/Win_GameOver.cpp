@@ -26,7 +26,10 @@ void Win_GameOver::Start() {
         labelStats->text = PlayText::Clock(PlayStats::seconds) + "  \xC2\xB7  " +
                            PlayText::Moves(PlayStats::moves);
     if (Object* record = panel ? panel->Find("Record") : nullptr)
-        if (Label* label = record->GetComponent<Label>()) label->text = SaveKeeper::RecordText();
+        if (Label* label = record->GetComponent<Label>()) {
+            const std::optional<Settings::Outcome> o = SaveKeeper::LastOutcome();
+            label->text = o ? PlayText::Record(*o) : "";
+        }
     UIRoot::Show(object(), 0, {});
     LateUpdate();
 }
