@@ -21,6 +21,7 @@
 
 #include "GameApp.h"
 #include "Scenario.h"
+#include "flow/Game.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -65,10 +66,52 @@ bool MainMenuShown() {
     std::_Exit(0);
 }
 
+// The peak of the process's resident memory so far, in kB (VmHWM of /proc/self/status).
+long PeakResidentKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+// A whole game of pieces x pieces, headless or in a window: the board reached through the menus,
+// a piece dragged over a second of frames, the screen drawn; then the peak resident memory is
+// written to descriptor 3.
+[[noreturn]] void ChildMemory(int pieces, bool window) {
+    GameApp app;
+    Assets::SetDir(TESSERA_SOURCE_ASSETS);
+    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Options o;
+    o.headless = !window;
+    o.seed = 7;
+    o.dt = 1.0f / 60.0f;
+    if (app.Start(o)) std::_Exit(3);
+    std::string error;
+    auto run = [&](const std::string& text) {
+        auto s = ParseScenario(text, "memory", error);
+        if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    };
+    run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n");
+    for (int clicks = 0; clicks < 60 && Game::piecesX != pieces; ++clicks)
+        run(Game::piecesX < pieces ? "click Btn_Plus\n" : "click Btn_Minus\n");
+    if (Game::piecesX != pieces) std::_Exit(6);
+    run("click Thumb_jigsaw_lake\nwait 0.5\ndrag 400 360 700 300 60\n");
+    if (!window) app.DrawScreen();
+    const std::string kb = std::to_string(PeakResidentKb()) + "\n";
+    if (write(3, kb.data(), kb.size()) != static_cast<ssize_t>(kb.size())) std::_Exit(5);
+    std::_Exit(0);
+}
+
 // Runs in the child process only.
 [[noreturn]] void ChildStart(const std::string& mode) {
     if (mode == "bare") std::_Exit(0);
     if (mode.rfind("idle", 0) == 0) ChildIdle(mode);
+    if (mode.rfind("memory-", 0) == 0)
+        ChildMemory(std::atoi(mode.c_str() + 7), mode.find("window") != std::string::npos);
     GameApp app;
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
     Assets::SetDataDir("/nonexistent/tessera-bench");
@@ -219,7 +262,59 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     state.SetLabel(board ? "18 x 18 board" : "main menu");
 }
 
+// The peak resident memory of a fresh process that plays a game of N x N pieces (arg 0 headless,
+// 1 in a window), in MB, beside the 18 x 18 one of the same run.
+double PeakMb(int pieces, bool window) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const std::string mode =
+        "memory-" + std::to_string(pieces) + (window ? "-window" : "-headless");
+    const pid_t pid = Spawn(mode.c_str(), fds[1]);
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::atof(buf) / 1024;
+}
+
+void BM_GameMemory(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    const bool window = state.range(1) != 0;
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: the window's memory is not measured");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    double mb = 0;
+    for (auto _ : state) {
+        mb = PeakMb(pieces, window);
+        if (mb < 0) {
+            state.SkipWithError("the child failed");
+            break;
+        }
+        state.SetIterationTime(1);
+    }
+    state.counters["peak_mb"] = mb;
+    static double at18[2] = {-1, -1};
+    double& same = at18[window ? 1 : 0];
+    if (pieces == 18) same = mb;
+    if (same < 0) same = PeakMb(18, window);
+    state.counters["at18_mb"] = same;
+    state.counters["aim_mb"] = 300;
+    state.SetLabel(window ? "window" : "headless");
+}
+
 } // namespace
+
+BENCHMARK(BM_GameMemory)
+    ->ArgsProduct({{18, 3, 30, 50}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // The child's benchmark is registered only in a child, so a normal run does not list it.
 [[maybe_unused]] static const bool kRegistered = [] {
