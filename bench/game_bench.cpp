@@ -169,7 +169,7 @@ BENCHMARK(BM_PlayFrame)
 // Milliseconds from the press on the picture in the game menu to the first frame of play drawn
 // (the capture's short wait passes in game time at the fixed frame time, so it costs only its
 // frames).
-double BuildMs(int pieces, bool window) {
+double BuildMs(int pieces, bool window, double* captureDraws = nullptr) {
     auto app = AppOnGameMenu(pieces, window);
     const auto t0 = Clock::now();
     Script(*app, "click Thumb_jigsaw_lake\n");
@@ -181,6 +181,7 @@ double BuildMs(int pieces, bool window) {
     if (!window) app->DrawScreen();
     const double ms = Ms(t0, Clock::now());
     if (!b || !b->Playing()) throw std::runtime_error("the board did not start");
+    if (captureDraws) *captureDraws = static_cast<double>(b->camDraw->drawCount);
     app->Stop(0);
     return ms;
 }
@@ -196,9 +197,9 @@ void BM_BoardBuild(benchmark::State& state) {
         return;
     }
     const std::string key = window ? "build window" : "build headless";
-    double total = 0;
+    double total = 0, draws = 0;
     for (auto _ : state) {
-        const double ms = BuildMs(pieces, window);
+        const double ms = BuildMs(pieces, window, &draws);
         state.SetIterationTime(ms / 1000);
         total += ms;
     }
@@ -206,6 +207,7 @@ void BM_BoardBuild(benchmark::State& state) {
     if (pieces == 18) At18()[key] = ms;
     if (!At18().count(key)) At18()[key] = BuildMs(18, window);
     state.counters["build_ms"] = ms;
+    state.counters["capture_draws"] = draws;
     state.counters["at18_ms"] = At18()[key];
     state.counters["aim_ms"] = 1000;
     state.SetLabel(window ? "window" : "headless");
