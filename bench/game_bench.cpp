@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +57,12 @@ Board_Puzzle* FindJigsaw() {
 }
 
 bool HaveDisplay() {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    // A player's process starts the window system once. This one opens a window for every
+    // measurement, and SDL's X11 video leaks a connection at every stop and start (the X server
+    // refuses new ones after a few dozen), so the bench holds it started for the whole run.
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return started;
 }
 
 // The app at 1280 x 720 on the game menu of the jigsaw, its count stepped with "+" and "-" to
