@@ -49,17 +49,20 @@ bool MainMenuShown() {
     Options o;
     o.seed = 7;
     if (app.Start(o)) std::_Exit(3);
-    std::string walk = "frames 2\nclick Btn_Play\nframes 3\n";
-    if (mode == "idle-board") {
-        walk += "click Btn_Jigsaw\nframes 3\n";
-        for (int n = 2; n < 18; ++n)
-            walk += "click Btn_Plus\n";
-        walk += "click Thumb_jigsaw_lake\nwait 1\n";
-    }
-    walk += "wait 1\n";
     std::string error;
-    auto s = ParseScenario(walk, "idle", error);
-    if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    auto run = [&](const std::string& text) {
+        auto s = ParseScenario(text, "idle", error);
+        if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    };
+    run("frames 2\nclick Btn_Play\nframes 3\n");
+    if (mode == "idle-board") {
+        run("click Btn_Jigsaw\nframes 3\n");
+        for (int clicks = 0; clicks < 60 && Game::piecesX != 18; ++clicks)
+            run(Game::piecesX < 18 ? "click Btn_Plus\n" : "click Btn_Minus\n");
+        if (Game::piecesX != 18) std::_Exit(6);
+        run("click Thumb_jigsaw_lake\nwait 1\n");
+    }
+    run("wait 1\n");
     if (write(3, "ready\n", 6) != 6) std::_Exit(5);
     while (app.Frame()) {
     }
