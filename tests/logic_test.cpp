@@ -258,9 +258,15 @@ TEST_F(LogicBoardTest, SolverPlaysALargeBoardToTheEndThroughThePointer) {
     EXPECT_EQ(gameOvers, 1);
 }
 
-// Both boards own their capture's target and texture and every piece its material copies.
+// Both boards own their capture's target and texture (the logic board also the outline-and-shadow
+// sheets of its pieces) and every piece its material copies.
 TEST_F(BoardFixture, LogicAndMosaicBoardsReleaseTheirTexturesAndMaterials) {
-    for (const char* name : {"Store/Board_PuzzleLogic", "Store/Board_Mosaic"}) {
+    struct Case {
+        const char* name;
+        int owned;
+    };
+    for (const auto& [name, owned] :
+         {Case{"Store/Board_PuzzleLogic", 4}, Case{"Store/Board_Mosaic", 2}}) {
         SCOPED_TRACE(name);
         Engine::LoadTemplate(name); // template materials are made once and kept
         Texture* picture = MakePicture(240, 180);
@@ -272,7 +278,7 @@ TEST_F(BoardFixture, LogicAndMosaicBoardsReleaseTheirTexturesAndMaterials) {
         b->SendMessage("SetData");
         for (int i = 0; i < 8; ++i)
             Step();
-        EXPECT_EQ(Texture::LiveCount(), textures + 2);
+        EXPECT_EQ(Texture::LiveCount(), textures + owned);
         EXPECT_GT(Material::LiveCount(), materials);
         Engine::Destroy(b);
         Step();

@@ -100,12 +100,18 @@ TEST_F(PlayViewTest, EveryLoosePieceIsInViewAndEveryBoardIsSolvedAtEveryShape) {
                 StartBoard(*kind, pieces, s.w, s.h);
                 BoardBase* b = Board();
                 ASSERT_NE(b, nullptr);
-                // The whole play area shows: the picture's place and the bands beside it, on
-                // the mosaic its picture's place (with a little room around it).
+                // The whole play area shows: the picture's place and the bands beside it (on a
+                // portrait screen the board's upright table), on the mosaic its picture's place
+                // (with a little room around it).
                 const Rect view = PlayView::VisibleWorld();
                 Vec2 area = PlayView::kScatterArea;
+                if (b->Portrait()) {
+                    const Rect t = PlayView::Main()->table;
+                    area = Vec2(t.xMax(), t.yMax());
+                }
                 if (kind == &kMosaic)
                     area = Vec2(b->pictBack->localScale.x / 2, b->pictBack->localScale.y / 2);
+                EXPECT_EQ(b->Portrait(), s.h > s.w);
                 EXPECT_LE(view.xMin(), -area.x + 0.01f);
                 EXPECT_GE(view.xMax(), area.x - 0.01f);
                 EXPECT_LE(view.yMin(), -area.y + 0.01f);

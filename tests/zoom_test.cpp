@@ -4,6 +4,7 @@
 // at every zoom, and no gesture moves a piece or counts a move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -179,8 +180,13 @@ TEST_F(ZoomTest, APinchZoomsAboutItsMidpointAndNeitherMovesAPieceNorCountsAMove)
         const Vec3 world = WorldOf(mid);
         Run("pinch " + At(mid) + " 300 100");
         ExpectNear(ScreenOf(world), mid, 1, "pinch in");
-        for (size_t k = 0; k < board->groups.size(); ++k)
-            EXPECT_EQ(board->groups[k]->object()->localPosition, before[k]) << "group " << k;
+        // The turn moved the loose pieces to the other shape's bands, and the turn back to
+        // where they were.
+        for (size_t k = 0; k < board->groups.size(); ++k) {
+            const Vec3 p = board->groups[k]->object()->localPosition;
+            EXPECT_NEAR(p.x, before[k].x, 0.01f) << "group " << k;
+            EXPECT_NEAR(p.y, before[k].y, 0.01f) << "group " << k;
+        }
         EXPECT_EQ(PlayStats::moves, 0);
         EXPECT_FALSE(board->curGroup);
     }
@@ -315,8 +321,10 @@ TEST_F(ZoomTest, BadInputNeitherCrashesNorMovesAPieceNorCountsAMove) {
         ASSERT_NE(menu, nullptr);
         const Rect r = menu->GetComponent<RectNode>()->ScreenRect();
         char line[96];
-        std::snprintf(line, sizeof line, "pinch %.1f %.1f 20 200 5\nframes 3", r.x + r.width / 2,
-                      r.y + r.height / 2);
+        // The fingers spread to 200 pixels, or as far as the screen's edge lets them.
+        const float spread = std::min(200.0f, 2 * (r.x + r.width / 2) - 2);
+        std::snprintf(line, sizeof line, "pinch %.1f %.1f 20 %.1f 5\nframes 3", r.x + r.width / 2,
+                      r.y + r.height / 2, spread);
         Run(line);
         EXPECT_FALSE(Board::paused) << "the pinch opened the pause window";
         // Fingers that land and lift in one frame.
@@ -356,8 +364,13 @@ TEST_F(ZoomTest, BadInputNeitherCrashesNorMovesAPieceNorCountsAMove) {
         EXPECT_FLOAT_EQ(view->view.zoom, 1);
         EXPECT_FLOAT_EQ(view->view.centre.x, 0);
         EXPECT_FLOAT_EQ(view->view.centre.y, 0);
-        for (size_t k = 0; k < board->groups.size(); ++k)
-            EXPECT_EQ(board->groups[k]->object()->localPosition, before[k]) << "group " << k;
+        // The turn moved the loose pieces to the other shape's bands, and the turn back to
+        // where they were.
+        for (size_t k = 0; k < board->groups.size(); ++k) {
+            const Vec3 p = board->groups[k]->object()->localPosition;
+            EXPECT_NEAR(p.x, before[k].x, 0.01f) << "group " << k;
+            EXPECT_NEAR(p.y, before[k].y, 0.01f) << "group " << k;
+        }
         EXPECT_EQ(PlayStats::moves, 0);
     }
 }
@@ -369,31 +382,42 @@ TEST_F(ZoomTest, AHeldPieceAtTheEdgeScrollsTheViewAcrossTheTable) {
         SCOPED_TRACE(ShapeName(s));
         Start(12, s);
         if (HasFatalFailure()) return;
-        // A piece of the left band, the view on it.
+        // A piece of the left band (of the top band on an upright table), the view on it; it
+        // is carried to the right (to the bottom) edge.
+        const bool upright = board->Portrait();
         CellGroup* g = nullptr;
-        for (auto it = board->groups.rbegin(); it != board->groups.rend() && !g; ++it)
-            if ((*it)->object()->localPosition.x < -300) g = it->Get();
+        for (auto it = board->groups.rbegin(); it != board->groups.rend() && !g; ++it) {
+            const Vec3 p = (*it)->object()->localPosition;
+            if (upright ? p.y > 250 : p.x < -300) g = it->Get();
+        }
         ASSERT_NE(g, nullptr);
+        // Along the way it goes: x, or -y upright.
+        auto along = [upright](Vec2 p) { return upright ? -p.y : p.x; };
         const Vec3 w = g->cells.front()->object()->WorldPosition();
         view->SetView(CameraView{3, Vec2(w.x, w.y)});
         const Vec3 at = PieceScreen(*g);
-        const Vec3 edge = FreePoint(0.99f, 0.5f);
-        const float startX = view->view.centre.x;
+        const Vec3 edge = upright ? FreePoint(0.5f, 0.01f) : FreePoint(0.99f, 0.5f);
+        const float start = along(view->view.centre);
         Run("press " + At(at));
         g = board->curGroup.Get(); // the frontmost there
         ASSERT_NE(g, nullptr);
         const Vec3 offset = PieceScreen(*g) - at;
         Run("move " + At(edge) + "\nframes 120");
-        EXPECT_GT(view->view.centre.x, startX + 100);
+        EXPECT_GT(along(view->view.centre), start + 100);
         const Vec3 shown = PieceScreen(*g) - offset;
         // Under the pointer, unless the table's edge held it back.
-        const float right = board->rectScreen.xMax();
-        if (g->object()->localPosition.x < right - float(board->sizeCellX))
-            ExpectNear(shown, edge, 0.5f, "carried");
+        const float end = upright ? -board->rectScreen.yMin() : board->rectScreen.xMax();
+        const float cell = float(upright ? board->sizeCellY : board->sizeCellX);
+        auto placed = [&] {
+            const Vec3 p = g->object()->localPosition;
+            return along(Vec2(p.x, p.y));
+        };
+        if (placed() < end - cell) ExpectNear(shown, edge, 0.5f, "carried");
         Run("frames 600\nrelease " + At(edge));
-        EXPECT_LE(g->object()->localPosition.x, right);
-        EXPECT_GT(g->object()->localPosition.x, 250) << "carried across the picture's place";
+        EXPECT_LE(placed(), end);
+        EXPECT_GT(placed(), upright ? 200 : 250) << "carried across the picture's place";
         EXPECT_LE(view->view.centre.x, view->table.xMax());
+        EXPECT_GE(view->view.centre.y, view->table.yMin());
         // Scrolling stops with the hand empty: no inertia.
         const Vec2 c = view->view.centre;
         Run("frames 30");

@@ -31,6 +31,7 @@ bool BoardBase::OnMessage(std::string_view op, const Args*) {
 }
 
 void BoardBase::SetData() {
+    portrait_ = PortraitScreen();
     BeforeBuild();
     const BoardSetup::Choice choice = BoardSetup::CurrentChoice();
     sizeBoardX = choice.piecesX;
@@ -48,16 +49,50 @@ void BoardBase::SetData() {
     BoardSetup::SetPlaneTexture(*pictOver, choice.image);
     if (PlayView* view = PlayView::Main()) {
         // A new board starts with its whole table in view.
-        const Vec2 area = PlayArea();
         view->pieceSize = Vec2(float(sizeCellX), float(sizeCellY));
-        view->SetTable(Rect{-area.x, -area.y, 2 * area.x, 2 * area.y});
+        FeedTable();
         view->ShowWhole();
     }
     BoardCreate();
 }
 
-Vec2 BoardBase::PlayArea() const {
-    return PlayView::kScatterArea;
+Vec2 BoardBase::PlayArea(bool portrait) const {
+    if (!portrait) return PlayView::kScatterArea;
+    // Upright: the picture's place nearly as wide as the screen, the pieces above and below it.
+    // The table takes the screen's own shape, so the pieces get all the height there is.
+    const float halfW = pictBack->localScale.x * 0.5f / kPortraitPictureShare;
+    const Rect free = FreeScreen();
+    const float shape = free.width > 0 ? free.height / free.width : 1.0f;
+    return Vec2(halfW,
+                std::max(halfW * shape, pictBack->localScale.y * 0.5f + 2.0f * float(sizeCellY)));
+}
+
+void BoardBase::FeedTable() const {
+    if (PlayView* view = PlayView::Main()) {
+        const Vec2 h = TableHalf();
+        const Rect table{-h.x, -h.y, 2 * h.x, 2 * h.y};
+        if (!(view->table == table)) view->SetTable(table);
+    }
+}
+
+Rect BoardBase::FreeScreen() {
+    float topReserve = 0;
+    if (const Camera* cam = Camera::main())
+        if (const auto* view = cam->object()->GetComponent<PlayView>())
+            topReserve = view->topReserve;
+    return PlayView::FreeScreen(topReserve);
+}
+
+bool BoardBase::PortraitScreen() {
+    const Rect free = FreeScreen();
+    return free.height > free.width;
+}
+
+int32_t BoardBase::PiecesPlaced() const {
+    int32_t n = 0;
+    for (const Ref<CellGroup>& g : groups)
+        if (g->setted) n += int32_t(g->cells.size());
+    return n;
 }
 
 void BoardBase::BoardCreate() {
@@ -83,6 +118,11 @@ Task BoardBase::DrawingCells() {
     if (!rTex) co_return; // the target could not be made; the log says why
     texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
                                           sizeCellX, sizeCellY);
+    if (PortraitScreen() != portrait_) {
+        portrait_ = !portrait_;
+        Turned();
+        FeedTable();
+    }
     LayOut();
     playing_ = true;
 }
@@ -91,6 +131,11 @@ void BoardBase::Update() {
     if (Board::paused) return;
     guiOver = UI::IsPointerOverControl();
     if (playing_) {
+        if (PortraitScreen() != portrait_) {
+            portrait_ = !portrait_;
+            Turned();
+        }
+        FeedTable();
         // The pieces are kept on the table, whatever part of it the view shows.
         Rect view = PlayView::TableWorld();
         const Vec3 origin = rootCells->WorldPosition();
@@ -150,7 +195,7 @@ CellGroup* BoardBase::GroupUnder(Vec3 screenPoint) const {
         // Another board's pieces, or a group that belongs to no board, are not ours to take.
         if (!groupNode || groupNode->parent() != rootCells.Get()) continue;
         if (PickByPixel() && !OpaqueAt(*hit.collider, screenPoint)) continue;
-        if (CellGroup* g = groupNode->GetComponent<CellGroup>()) return g;
+        if (CellGroup* g = groupNode->GetComponent<CellGroup>(); g && Takeable(*g)) return g;
     }
     return nullptr;
 }

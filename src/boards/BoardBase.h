@@ -76,7 +76,19 @@ class BoardBase : public Component, public Solvable {
     // not fit this board. No piece is held afterwards.
     bool SetGroupStates(const std::vector<GroupState>& states, std::string& why);
 
+    // How far along the game is: the pieces standing in their own places, out of all of them.
+    virtual int32_t PiecesPlaced() const;
+    int32_t PieceCount() const { return sizeBoardX * sizeBoardY; }
+    // Whether the board is laid out for a screen taller than it is wide.
+    bool Portrait() const { return portrait_; }
+    // Whether the part of the screen that shows the board is taller than it is wide.
+    static bool PortraitScreen();
+    // The part of the screen that shows the board (pixels, origin bottom-left).
+    static Rect FreeScreen();
+
   protected:
+    // On a portrait screen the picture's place spans this share of the table's width.
+    static constexpr float kPortraitPictureShare = 0.88f;
     // The divisor of the smaller piece side that gives the drop radius.
     virtual int32_t DockDivisor() const = 0;
     // Whether the back plane shows the picture (the logic board's) or nothing.
@@ -95,7 +107,16 @@ class BoardBase : public Component, public Solvable {
     virtual bool Holding() const { return bool(curGroup); }
     // Half the width and height of what the camera must show of this board (in the space of
     // rootCells, centred on its origin): the picture's place and the bands the pieces lie in.
-    virtual Vec2 PlayArea() const;
+    virtual Vec2 PlayArea(bool portrait) const;
+    // The half size of the table the camera fits at the start, centred on rootCells' origin: the
+    // play area, unless the board grew it.
+    virtual Vec2 TableHalf() const { return PlayArea(portrait_); }
+    // The screen turned between landscape and portrait (Portrait() tells which it is now).
+    virtual void Turned() {}
+    // Whether the player may take the group now.
+    virtual bool Takeable(const CellGroup&) const { return true; }
+    // Gives the main camera the table to fit (after TableHalf changed).
+    void FeedTable() const;
     // The part of the world that the screen shows (above the banner, below the controls) changed,
     // in the space of rootCells; called once play begins and after every change.
     virtual void ViewChanged(const Rect& /*visible*/) {}
@@ -142,6 +163,7 @@ class BoardBase : public Component, public Solvable {
     void Release();
 
     bool playing_ = false;
+    bool portrait_ = false;
     ViewGestures gestures_;
     Vec3 grabbedAt_;         // the world point under the pointer at the last Grab or movement
     bool grabKnown_ = false; // else mousePos through today's view stands for it

@@ -19,12 +19,16 @@ Vec3 Board_Mosaic::SlotPosition(int32_t k, int32_t j) const {
                 float(j * sizeCellY + sizeCellY / 2 - (sizeBoardY * sizeCellY) / 2), 0);
 }
 
-Vec2 Board_Mosaic::PlayArea() const {
+Vec2 Board_Mosaic::PlayArea(bool portrait) const {
     // The tiles never leave the grid but while one is dragged: the picture's place and a little
     // room above and below it, so the tiles show as large as the screen allows. Across, the view
     // keeps the width of the other boards: the game-over panel needs the room beside the finished
-    // picture on a landscape screen.
+    // picture on a landscape screen. Upright, the panel goes above or below the picture, which
+    // then takes nearly the screen's width.
     const float margin = float(std::max(sizeCellX, sizeCellY)) * 0.25f + 8;
+    if (portrait)
+        return Vec2(pictBack->localScale.x * 0.5f / kPortraitPictureShare,
+                    pictBack->localScale.y * 0.5f + margin);
     return Vec2(std::max(pictBack->localScale.x * 0.5f + margin, PlayView::kScatterHalfWidth),
                 pictBack->localScale.y * 0.5f + margin);
 }
@@ -115,6 +119,17 @@ void Board_Mosaic::CheckGameOver() {
         if (p.y - r.y > 2) return;
     }
     Finish();
+}
+
+int32_t Board_Mosaic::PiecesPlaced() const {
+    int32_t n = 0;
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->cells.empty()) continue;
+        const Vec3 r = g->cells.front()->rightPos;
+        const Vec3 p = g->object()->localPosition;
+        if (std::fabs(p.x - r.x) <= 2 && std::fabs(p.y - r.y) <= 2) ++n;
+    }
+    return n;
 }
 
 void Board_Mosaic::Restored() {

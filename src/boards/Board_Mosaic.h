@@ -24,6 +24,8 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic, BoardBase> {
     Vec3 SlotPosition(int32_t k, int32_t j) const;
 
     std::optional<SolveMove> NextSolveMove() override;
+    // The tiles standing in their own slots.
+    int32_t PiecesPlaced() const override;
 
   protected:
     int32_t DockDivisor() const override { return 2; }
@@ -33,7 +35,7 @@ class Board_Mosaic : public ComponentOf<Board_Mosaic, BoardBase> {
     void Play() override;
     bool Holding() const override { return moveMouse && curGroup; }
     bool PickByPixel() const override { return false; } // a tile's own cell takes the press
-    Vec2 PlayArea() const override;
+    Vec2 PlayArea(bool portrait) const override;
     void Restored() override;
     void KindFields(FieldVisitor& v) override;
 

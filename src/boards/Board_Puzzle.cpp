@@ -1,8 +1,11 @@
 #include "boards/Board_Puzzle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "boards/PlayView.h"
+#include "boards/SpreadLayout.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
@@ -20,13 +23,189 @@ DC_CellDraw Board_Puzzle::SetJoints(int posX, int posY) {
                                  posX, posY);
 }
 
+namespace {
+// How much of a piece shows while Edges hides it.
+constexpr float kFaded = 0.18f;
+} // namespace
+
 void Board_Puzzle::LayOut() {
+    if (texPuzzle) {
+        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        for (const Ref<CellGroup>& g : groups)
+            for (const Ref<Cell>& c : g->cells)
+                PieceLook::Attach(*c, look_.resting);
+    }
+    if (!Portrait()) {
+        for (const Ref<CellGroup>& g : groups) {
+            const int32_t x =
+                Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
+            const int32_t y = Random::Range(-250, 250);
+            g->object()->localPosition = Vec3(float(x), float(y), float(-2 * g->index));
+            g->UpdateCellPos();
+        }
+    } else {
+        const Band b = ScatterBand(true, PlayArea(true));
+        const int32_t depth = std::max(1, int32_t(b.depthMax - b.depthMin) + 1);
+        const int32_t along = int32_t(b.along);
+        for (const Ref<CellGroup>& g : groups) {
+            const float side = Random::Range(0, 2) == 1 ? -1.0f : 1.0f;
+            const float y = side * (b.depthMin + float(Random::Range(0, depth)));
+            const int32_t x = Random::Range(-along, along + 1);
+            g->object()->localPosition = Vec3(float(x), y, float(-2 * g->index));
+            g->UpdateCellPos();
+        }
+    }
+    ShowPieces();
+}
+
+Board_Puzzle::Band Board_Puzzle::ScatterBand(bool portrait, Vec2 table) const {
+    if (!portrait) return Band{250, 449, 250};
+    // Above and below the picture, as far as the upright table reaches; tabs included, so a
+    // piece starts wholly on the table.
+    // Where the table has the room, no piece's body starts over the picture's place.
+    const float edge = pictBack->localScale.y * 0.5f;
+    const float max = std::max(edge + 20, table.y - float(sizeCellY) * 0.75f - 6);
+    const float min = std::min(edge + std::max(20.0f, float(sizeCellY) * 0.5f + 4), max);
+    return Band{min, max, std::max(0.0f, table.x - float(sizeCellX) * 0.75f - 6)};
+}
+
+void Board_Puzzle::MoveBetweenBands(bool toPortrait) {
+    // The bands come from the table the pieces lay on (the camera still fits it) and the one
+    // they go to, so a turn there and back puts every piece where it was.
+    Vec2 before = PlayArea(!toPortrait);
+    if (const PlayView* view = PlayView::Main())
+        before = Vec2(view->table.xMax(), view->table.yMax());
+    const Band from = ScatterBand(!toPortrait, before),
+               to = ScatterBand(toPortrait, PlayArea(toPortrait));
+    // Pieces lying over the picture's place stay where they are.
+    const float onPicture = (toPortrait ? pictBack->localScale.x : pictBack->localScale.y) * 0.5f;
     for (const Ref<CellGroup>& g : groups) {
-        const int32_t x =
-            Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
-        const int32_t y = Random::Range(-250, 250);
-        g->object()->localPosition = Vec3(float(x), float(y), float(-2 * g->index));
+        if (g->setted || g->cells.empty() || g == curGroup) continue;
+        Vec3& p = g->object()->localPosition;
+        const float depth = toPortrait ? p.x : p.y, along = toPortrait ? p.y : p.x;
+        if (std::fabs(depth) < onPicture) continue;
+        const float span = from.depthMax - from.depthMin;
+        const float t =
+            span > 0 ? std::clamp((std::fabs(depth) - from.depthMin) / span, 0.0f, 1.0f) : 0.0f;
+        const float a = from.along > 0 ? std::clamp(along / from.along, -1.0f, 1.0f) : 0.0f;
+        const float d = std::copysign(to.depthMin + t * (to.depthMax - to.depthMin), depth);
+        p.x = toPortrait ? a * to.along : d;
+        p.y = toPortrait ? d : a * to.along;
         g->UpdateCellPos();
+    }
+}
+
+void Board_Puzzle::Turned() {
+    if (!Playing()) return;
+    // A spread table is laid out again for the new shape.
+    if (spreadHalf.x > 0) {
+        Spread();
+        return;
+    }
+    MoveBetweenBands(Portrait());
+}
+
+Vec2 Board_Puzzle::TableHalf() const {
+    const Vec2 area = PlayArea(Portrait());
+    return Vec2(std::max(area.x, spreadHalf.x), std::max(area.y, spreadHalf.y));
+}
+
+Rect Board_Puzzle::Bounds(const CellGroup& g) const {
+    const Vec3 at = g.object()->localPosition;
+    float x0 = at.x, y0 = at.y, x1 = at.x, y1 = at.y;
+    bool first = true;
+    for (const Ref<Cell>& c : g.cells) {
+        const Vec3 p = at + c->object()->localPosition;
+        const size_t k = size_t(c->data->posX + c->data->posY * sizeBoardX);
+        Rect d = k < look_.drawn.size() ? look_.drawn[k] : Rect{};
+        if (!(d.width > 0)) // not measured: the piece's square
+            d = Rect{-float(sizeCellX) * 0.5f, -float(sizeCellY) * 0.5f, float(sizeCellX),
+                     float(sizeCellY)};
+        if (first) {
+            x0 = p.x + d.xMin(), y0 = p.y + d.yMin(), x1 = p.x + d.xMax(), y1 = p.y + d.yMax();
+            first = false;
+        }
+        x0 = std::min(x0, p.x + d.xMin());
+        y0 = std::min(y0, p.y + d.yMin());
+        x1 = std::max(x1, p.x + d.xMax());
+        y1 = std::max(y1, p.y + d.yMax());
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Board_Puzzle::Spread() {
+    if (!Playing() || gameover || curGroup) return;
+    std::vector<CellGroup*> loose;
+    std::vector<Vec2> sizes, offsets;
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->setted || g->cells.empty()) continue;
+        const Rect b = Bounds(*g);
+        const Vec3 at = g->object()->localPosition;
+        loose.push_back(g.Get());
+        sizes.push_back(Vec2(b.width, b.height));
+        offsets.push_back(Vec2(b.x + b.width * 0.5f - at.x, b.y + b.height * 0.5f - at.y));
+    }
+    if (loose.empty()) return;
+    const Vec3 pc = pictBack->localPosition;
+    const Vec3 ps = pictBack->localScale;
+    const Rect place{pc.x - ps.x * 0.5f, pc.y - ps.y * 0.5f, ps.x, ps.y};
+    const Rect free = FreeScreen();
+    const float aspect = free.height > 0 ? free.width / free.height : 16.0f / 9.0f;
+    const float gap = std::max(4.0f, float(std::min(sizeCellX, sizeCellY)) * 0.12f);
+    const SpreadLayout::Result r = SpreadLayout::Lay(sizes, place, aspect, gap);
+    for (size_t i = 0; i < loose.size(); ++i) {
+        Vec3& p = loose[i]->object()->localPosition;
+        p.x = r.centres[i].x - offsets[i].x;
+        p.y = r.centres[i].y - offsets[i].y;
+        loose[i]->UpdateCellPos();
+    }
+    spreadHalf =
+        Vec2(std::max(-r.table.xMin(), r.table.xMax()), std::max(-r.table.yMin(), r.table.yMax()));
+    FeedTable();
+    // The view goes back out to show the whole grown table.
+    if (PlayView* view = PlayView::Main()) view->ShowWhole();
+}
+
+bool Board_Puzzle::HasEdge(const CellGroup& g) const {
+    for (const Ref<Cell>& c : g.cells) {
+        const DC_Cell& d = *c->data;
+        if (d.posX == 0 || d.posY == 0 || d.posX == sizeBoardX - 1 || d.posY == sizeBoardY - 1)
+            return true;
+    }
+    return false;
+}
+
+bool Board_Puzzle::Takeable(const CellGroup& g) const {
+    return !edgesOnly || HasEdge(g);
+}
+
+void Board_Puzzle::ToggleEdges() {
+    if (!Playing() || gameover || curGroup) return;
+    bool anyEdge = false;
+    for (const Ref<CellGroup>& g : groups)
+        if (!g->setted && !g->cells.empty() && HasEdge(*g)) anyEdge = true;
+    edgesOnly = !edgesOnly && anyEdge;
+    ShowPieces();
+}
+
+void Board_Puzzle::Dropped() {
+    if (edgesOnly) {
+        bool anyEdge = false;
+        for (const Ref<CellGroup>& g : groups)
+            if (!g->setted && !g->cells.empty() && HasEdge(*g)) anyEdge = true;
+        edgesOnly = anyEdge;
+    }
+    ShowPieces();
+}
+
+void Board_Puzzle::ShowPieces() {
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->cells.empty()) continue;
+        const float opacity = g->setted || Takeable(*g) ? 1.0f : kFaded;
+        for (const Ref<Cell>& c : g->cells)
+            if (c->mesh && c->mesh->material) c->mesh->material->color.a = opacity;
+        PieceLook::Show(*g, !g->setted, opacity);
+        PieceLook::Lift(*g, g == curGroup ? look_.lifted : look_.resting);
     }
 }
 
@@ -74,13 +253,17 @@ void Board_Puzzle::Play() {
             SortGroupsUp();
             Grab(pointer);
             pressedAt_ = group->object()->localPosition;
+            PieceLook::Lift(*group, look_.lifted);
         }
     }
     if (!curGroup || gameover) return;
     // While held, and once more as it is let go: the group follows the pointer in the view.
     curGroup->object()->Translate(TakePointerMovement());
     KeepInView(*curGroup);
-    if (LetGo()) Drop(*curGroup);
+    if (LetGo()) {
+        Drop(*curGroup);
+        Dropped();
+    }
 }
 
 void Board_Puzzle::Drop(CellGroup& dropped) {
@@ -183,7 +366,7 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     // centre outwards, around which the group is taken a quarter pixel away in every direction.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         const CellGroup& g = **it;
-        if (g.setted || g.cells.empty()) continue;
+        if (g.setted || g.cells.empty() || !Takeable(g)) continue;
         const Cell& first = *g.cells.front();
         const Vec3 at = cam->WorldToScreen(first.object()->WorldPosition());
         const Vec3 right = cam->WorldToScreen(rootCells->WorldMatrix().Apply(first.rightPos));
@@ -208,8 +391,26 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     return std::nullopt;
 }
 
+void Board_Puzzle::Restored() {
+    // A table grown by a spread before the game was kept: it holds the loose groups again.
+    const Vec2 area = PlayArea(Portrait());
+    spreadHalf = Vec2();
+    for (const Ref<CellGroup>& g : groups) {
+        if (g->setted || g->cells.empty()) continue;
+        const Rect b = Bounds(*g);
+        const Vec2 half(std::max(-b.xMin(), b.xMax()), std::max(-b.yMin(), b.yMax()));
+        if (half.x > area.x || half.y > area.y)
+            spreadHalf = Vec2(std::max({spreadHalf.x, half.x, area.x}),
+                              std::max({spreadHalf.y, half.y, area.y}));
+    }
+    edgesOnly = false;
+    ShowPieces();
+}
+
 void Board_Puzzle::KindFields(FieldVisitor& v) {
     v.Field("rectScreen", rectScreen);
+    v.Field("edgesOnly", edgesOnly);
+    v.Field("spreadHalf", spreadHalf);
 }
 
 } // namespace tess

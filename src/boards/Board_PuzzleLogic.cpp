@@ -13,12 +13,39 @@
 namespace tess {
 
 void Board_PuzzleLogic::BeforeBuild() {
-    // The picture moves left to leave room for the offer point on its right.
-    object()->Translate(Vec3(-128, 0, 0));
+    home_ = object()->localPosition;
 }
 
 void Board_PuzzleLogic::Sized() {
-    startPos = Vec3(430, -40, 0);
+    Arrange();
+}
+
+float Board_PuzzleLogic::OfferY() const {
+    return -(pictBack->localScale.y * 0.5f + 24 + float(sizeCellY));
+}
+float Board_PuzzleLogic::TableTop() const {
+    return pictBack->localScale.y * 0.5f + 12;
+}
+float Board_PuzzleLogic::TableBottom() const {
+    return OfferY() - float(sizeCellY) - 12;
+}
+
+void Board_PuzzleLogic::Arrange() {
+    if (!Portrait()) {
+        // The picture moves left to leave room for the offer point on its right.
+        object()->localPosition = home_ + Vec3(-128, 0, 0);
+        startPos = Vec3(430, -40, startPos.z);
+        return;
+    }
+    // Upright: the offer point below the picture, the two centred on the screen together.
+    object()->localPosition = home_ + Vec3(0, -(TableTop() + TableBottom()) * 0.5f, 0);
+    startPos = Vec3(0, OfferY(), startPos.z);
+}
+
+Vec2 Board_PuzzleLogic::PlayArea(bool portrait) const {
+    if (!portrait) return BoardBase::PlayArea(false);
+    return Vec2(pictBack->localScale.x * 0.5f / kPortraitPictureShare,
+                (TableTop() - TableBottom()) * 0.5f);
 }
 
 DC_CellDraw Board_PuzzleLogic::SetJoints(int posX, int posY) {
@@ -27,6 +54,13 @@ DC_CellDraw Board_PuzzleLogic::SetJoints(int posX, int posY) {
 }
 
 void Board_PuzzleLogic::LayOut() {
+    // The piece on offer reads as a piece, as the jigsaw's loose ones do.
+    if (texPuzzle) {
+        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        for (const Ref<CellGroup>& g : groups)
+            for (const Ref<Cell>& c : g->cells)
+                PieceLook::Attach(*c, look_.resting);
+    }
     // Every piece waits out of sight until it is offered.
     for (const Ref<CellGroup>& g : groups)
         g->object()->localPosition = Vec3(0, -800, 0);
@@ -46,6 +80,7 @@ void Board_PuzzleLogic::Play() {
             curGroup = group;
             SortgroupsUp();
             Grab(pointer);
+            PieceLook::Lift(*group, look_.lifted);
         }
     }
 
@@ -64,6 +99,7 @@ void Board_PuzzleLogic::Play() {
         const Vec3 delta = dropped.cells.front()->rightPos - Vec3(p.x, p.y, 0);
         if (delta.Length() < dockValue) {
             dropped.SetToRightPosition(delta);
+            PieceLook::Show(dropped, false, 1);
             SortgroupsDown();
             if (curGroup == nextGroup) nextGroup = nullptr;
             curGroup = nullptr;
@@ -71,6 +107,7 @@ void Board_PuzzleLogic::Play() {
             Notify(EventName::BoardPieceSnapped, dropped);
             Notify(EventName::BoardMove, dropped);
         } else {
+            PieceLook::Lift(dropped, look_.resting);
             curGroup = nullptr; // from the next frame on it glides back to the offer point
         }
     }
@@ -107,6 +144,10 @@ void Board_PuzzleLogic::CheckGameOver() {
 }
 
 void Board_PuzzleLogic::Restored() {
+    for (const Ref<CellGroup>& g : groups) {
+        PieceLook::Show(*g, !g->setted, 1);
+        PieceLook::Lift(*g, look_.resting);
+    }
     nextGroup = nullptr;
     CheckGameOver();
 }

@@ -3,6 +3,7 @@
 
 #include "boards/BoardBase.h"
 #include "pieces/DC_CellDraw.h"
+#include "pieces/PieceLook.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -33,9 +34,22 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic, BoardBase> {
     void ViewChanged(const Rect& visible) override;
     void Restored() override;
     void KindFields(FieldVisitor& v) override;
+    Vec2 PlayArea(bool portrait) const override;
+    void Turned() override { Arrange(); }
 
   private:
     void CheckGameOver();
+    // Places the board and its offer point for the screen's shape: the offer point beside the
+    // picture on a landscape screen, below it on a portrait one.
+    void Arrange();
+    // On a portrait screen: the offer point's height and the table's top and bottom, in the
+    // board's own space.
+    float OfferY() const;
+    float TableTop() const;
+    float TableBottom() const;
+
+    Vec3 home_; // where the board stood before it was arranged
+    PieceLook::Sheets look_;
 };
 
 } // namespace tess

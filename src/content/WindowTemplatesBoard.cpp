@@ -20,6 +20,24 @@ void AddFitControl(Object* group, float left) {
     MakeButton(fit, "Fit", "Win_Board", "Fit", kPanelLight, kBodySize);
 }
 
+// The jigsaw's tools for the table, in the middle of the top row: lay the loose pieces out,
+// and show only the edge pieces (pressed again, all of them).
+void BuildTableTools(Win_Board& overlay, Object* controls) {
+    constexpr float kWide = 76, kGap = 6;
+    Object* tools = Node("TopMiddle", controls, {0.5f, 1}, {0, 0}, {2 * kWide + kGap, 14 + 38});
+    tools->GetComponent<RectNode>()->pivot = {0.5f, 1};
+    overlay.tableTools = tools;
+    overlay.corners.push_back(tools);
+    Object* spread =
+        Node("Btn_Spread", tools, {0.5f, 1}, {-(kWide + kGap) / 2, -14 - 19}, {kWide, 38});
+    MakeButton(spread, "Spread", "Win_Board", "Spread", kPanelLight, kBodySize);
+    Object* edges =
+        Node("Btn_Edges", tools, {0.5f, 1}, {(kWide + kGap) / 2, -14 - 19}, {kWide, 38});
+    MakeButton(edges, "", "Win_Board", "Edges", kPanelLight, kBodySize);
+    overlay.labelEdges = Text(Stretched("Label", edges), "Edges", kBodySize, kText, true);
+    overlay.labelEdges->wrap = false;
+}
+
 } // namespace
 
 // Over a running board: one row of small controls along the top edge (the menu like the game
@@ -41,9 +59,11 @@ Object* BuildBoardOverlay() {
     const Vec2 leftCorner{corner.x + kFitGap + kFitWidth, corner.y}; // and the view's control
     Object* left = Node("TopLeft", controls, {0, 1}, {0, 0}, leftCorner);
     left->GetComponent<RectNode>()->pivot = {0, 1};
-    Object* right = Node("TopRight", controls, {1, 1}, {0, 0}, corner);
+    // The right group also holds the progress, between the mute switch and the clock.
+    Object* right = Node("TopRight", controls, {1, 1}, {0, 0}, {corner.x + 38, corner.y});
     right->GetComponent<RectNode>()->pivot = {1, 1};
     overlay->corners = {left, right};
+    BuildTableTools(*overlay, controls);
 
     Object* menu = Node("Btn_Menu", left, {0, 1}, {14 + 46, -14 - 19}, {92, 38});
     MakeButton(menu, "Menu", "Win_Board", "OpenPause", kSecondary, kBodySize + 2);
@@ -59,7 +79,11 @@ Object* BuildBoardOverlay() {
     Object* moves = Node("Moves", right, {1, 1}, {-14 - 40, -14 - 22 - 8}, {80, 16});
     overlay->labelMoves = Text(moves, "0 moves", kSmallSize, kTextMuted, false, TextAlign::Right);
     overlay->labelMoves->wrap = false;
-    Object* sound = Node("Btn_Sound", right, {1, 1}, {-14 - 80 - 8 - 35, -14 - 19}, {70, 38});
+    Object* progress = Node("Progress", right, {1, 1}, {-14 - 80 - 8 - 32, -14 - 19}, {64, 24});
+    overlay->labelProgress = Text(progress, "", kBodySize, kText, true, TextAlign::Right);
+    overlay->labelProgress->wrap = false;
+    Object* sound =
+        Node("Btn_Sound", right, {1, 1}, {-14 - 80 - 8 - 64 - 8 - 35, -14 - 19}, {70, 38});
     MakeButton(sound, "", "Win_Board", "ToggleSound", kPanelLight, kSmallSize + 1);
     overlay->labelSound = Text(Stretched("Label", sound), "", kSmallSize + 1, kText, true);
     overlay->labelSound->wrap = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boards/Board.h"
+#include "boards/Board_Puzzle.h"
 #include "boards/Board_PuzzleLogic.h"
 #include "boards/PlayView.h"
 #include "events/EventDispatcher.h"
@@ -47,6 +48,8 @@ void Win_Board::Start() {
     const bool hintable = board_ && !board_->GetComponent<Board_PuzzleLogic>();
     if (hintable) hint_ = PictureHint::Attach(*board_);
     if (btnPicture && !hint_) btnPicture->object()->SetActive(false);
+    if (tableTools && !(board_ && board_->GetComponent<Board_Puzzle>()))
+        tableTools->SetActive(false);
     ShowStats();
     FitCorners();
 }
@@ -91,9 +94,20 @@ void Win_Board::FitCorners() {
     }
     // The two corner groups must also fit side by side: a narrow portrait phone has less width
     // than both at full size, and they would overlap in the middle.
-    float across = 0;
-    for (const Ref<Object>& c : corners)
-        if (const RectNode* r = c ? c->GetComponent<RectNode>() : nullptr) across += r->sizeDelta.x;
+    // With the table tools in the middle, each corner group needs as much room as the wider of
+    // the two.
+    float across = 0, widest = 0, middle = 0;
+    for (const Ref<Object>& c : corners) {
+        const RectNode* r = c && c->activeSelf() ? c->GetComponent<RectNode>() : nullptr;
+        if (!r) continue;
+        if (c == tableTools) {
+            middle = r->sizeDelta.x + kCornerGap;
+            continue;
+        }
+        across += r->sizeDelta.x;
+        widest = std::max(widest, r->sizeDelta.x);
+    }
+    if (middle > 0) across = 2 * widest + middle;
     const float width = static_cast<float>(Screen::width) / unit - kCornerGap;
     if (across > 0 && width > 0) scale = std::min(scale, width / across);
     for (const Ref<Object>& c : corners)
@@ -116,6 +130,30 @@ void Win_Board::ShowStats() {
     if (labelSound) labelSound->text = Sound::Muted() ? "\xE2\x99\xAA Off" : "\xE2\x99\xAA On";
     if (labelClock) labelClock->text = PlayText::Clock(PlayStats::seconds);
     if (labelMoves) labelMoves->text = PlayText::Moves(PlayStats::moves);
+    if (labelProgress) {
+        const auto* play =
+            board_ ? dynamic_cast<const BoardBase*>(PlayingBoard::PlayOf(board_.Get())) : nullptr;
+        labelProgress->text =
+            play && play->PieceCount() > 0
+                ? std::to_string(play->PiecesPlaced()) + " / " + std::to_string(play->PieceCount())
+                : "";
+    }
+    if (labelEdges) {
+        const auto* jigsaw = board_ ? board_->GetComponent<Board_Puzzle>() : nullptr;
+        labelEdges->text = jigsaw && jigsaw->edgesOnly ? "All" : "Edges";
+    }
+}
+
+void Win_Board::Spread() {
+    if (Board::paused) return;
+    if (auto* jigsaw = board_ ? board_->GetComponent<Board_Puzzle>() : nullptr) jigsaw->Spread();
+}
+
+void Win_Board::Edges() {
+    if (Board::paused) return;
+    if (auto* jigsaw = board_ ? board_->GetComponent<Board_Puzzle>() : nullptr)
+        jigsaw->ToggleEdges();
+    ShowStats();
 }
 
 void Win_Board::OpenPause() {
@@ -137,6 +175,14 @@ bool Win_Board::OnMessage(std::string_view op, const Args*) {
         if (PlayView* view = PlayView::Main()) view->ShowWhole();
         return true;
     }
+    if (op == "Spread") {
+        Spread();
+        return true;
+    }
+    if (op == "Edges") {
+        Edges();
+        return true;
+    }
     // The picture control works while held (Update); its release has nothing left to do.
     return op == "HoldPicture";
 }
@@ -149,6 +195,9 @@ void Win_Board::Fields(FieldVisitor& v) {
     v.Field("celebration", celebration);
     v.Field("controls", controls);
     v.Field("corners", corners);
+    v.Field("labelProgress", labelProgress);
+    v.Field("tableTools", tableTools);
+    v.Field("labelEdges", labelEdges);
     v.Field("board", board_);
     v.Field("hint", hint_);
     v.Field("finished", finished_);

@@ -11,9 +11,9 @@
 namespace tess {
 
 // The overlay over a running board: the menu control that opens the pause window (Esc and the
-// back key do the same), the clock and the move counter, and the "show picture" control. It keeps
-// the game's clock and move count while its board plays, the mute switch, and the celebration
-// when the picture is complete.
+// back key do the same), the clock, the move counter and the pieces in place, the "show picture"
+// control and, on the jigsaw, Spread and Edges. It keeps the game's clock and move count while
+// its board plays, the mute switch, and the celebration when the picture is complete.
 class Win_Board : public ComponentOf<Win_Board> {
   public:
     static constexpr const char* kTypeName = "Win_Board";
@@ -28,6 +28,10 @@ class Win_Board : public ComponentOf<Win_Board> {
     // above the highest point where a loose piece's centre can lie, so that no control covers
     // the spot where a piece is taken.
     std::vector<Ref<Object>> corners;
+    Ref<Label> labelProgress; // the pieces placed out of all
+    // The jigsaw's Spread and Edges controls (hidden on the other boards) and the Edges caption.
+    Ref<Object> tableTools;
+    Ref<Label> labelEdges;
 
     void Awake() override;
     void Start() override;
@@ -36,6 +40,9 @@ class Win_Board : public ComponentOf<Win_Board> {
     // Opens the pause window, unless a window is already over the board or one is on its way.
     void OpenPause();
     void ToggleSound();
+    // The jigsaw's table tools; on another board they do nothing.
+    void Spread();
+    void Edges();
 
     bool OnMessage(std::string_view op, const Args* args) override;
     void Fields(FieldVisitor& v) override;
