@@ -71,7 +71,9 @@ void Renderer::RenderOffscreen() {
     std::vector<Camera*> cams;
     for (Camera* c : LiveList<Camera>::All())
         if (c->target && c->Drawing()) cams.push_back(c);
-    // With more than one, they draw in the order of the scenes' objects.
+    // With more than one, they draw in the order of the scenes' objects. With none there is
+    // nothing to look for: every camera on an active object is on the live list.
+    if (cams.empty()) return;
     if (cams.size() > 1) cams.clear();
     if (cams.empty())
         for (Scene* scene : Engine::Scenes())
