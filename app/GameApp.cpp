@@ -81,9 +81,9 @@ void GameApp::DrawScreen() {
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {
-    (void)error;
-    UIRoot::Load(name, nullptr);
-    return true;
+    if (UIRoot::Load(name, nullptr)) return true;
+    error = "load: no window template named '" + name + "'";
+    return false;
 }
 
 void GameApp::Close() {
@@ -150,9 +150,13 @@ std::optional<int> GameApp::Start(const Options& o) {
     Screen::width = o.width;
     Screen::height = o.height;
 
-    // Saves and settings live in the data folder, made when first written to.
-    if (!Assets::DataDir().empty())
-        Storage::Install(std::make_unique<FileStorage>(Assets::DataDir()));
+    // Saves and settings live in the data folder, which one process at a time writes: a second
+    // Tessera on the same folder plays on without saving, and says so.
+    if (!Assets::DataDir().empty()) {
+        auto storage = std::make_unique<FileStorage>(Assets::DataDir());
+        storage->Claim();
+        Storage::Install(std::move(storage));
+    }
 
     std::string error;
     if (!InstallBackendServices(error)) {

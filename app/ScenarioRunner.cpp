@@ -3,6 +3,7 @@
 #include "ExceptionText.h"
 #include "Scenario.h"
 #include "SceneDump.h"
+#include "boards/PlayView.h"
 #include "boards/Solvable.h"
 #include "platform/Engine.h"
 #include "platform/FrontEnd.h"
@@ -159,6 +160,9 @@ class Runner {
                 return false;
             }
             if (board->SolveFinished()) return true;
+            // The solver's points are where pieces show on the whole table; a zoom or a scroll
+            // left by earlier lines (or by a drag near the edge) would move them off screen.
+            if (PlayView* view = PlayView::Main()) view->ShowWhole();
             std::optional<SolveMove> m = board->NextSolveMove();
             if (!m) {
                 Frame();

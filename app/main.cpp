@@ -55,6 +55,12 @@ int Main(int argc, char** argv) {
     if (options->help) return Printed(std::fputs(tess::UsageText(), stdout) >= 0);
     if (options->version) return Printed(std::printf("tessera %s\n", TESSERA_VERSION) >= 0);
     tess::Assets::SetDir(tess::ResolveAssetsDir(options->assets, argv[0]));
+    // Without its pictures the game has menus with nothing to play: better one line than that.
+    if (std::error_code ec; !std::filesystem::is_directory(tess::Assets::Path("pictures"), ec)) {
+        std::fprintf(stderr, "tessera: the assets folder '%s' holds no pictures folder\n",
+                     tess::Assets::Dir().c_str());
+        return 2;
+    }
     std::optional<ScratchDataDir> scratch;
     if (!options->data.empty()) {
         tess::Assets::SetDataDir(options->data);

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 CXX=clang++ cmake -S . -B build/fuzz -DTESSERA_FUZZ=ON -DTESSERA_TESTS=OFF -DTESSERA_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-for target in scenario picture; do
+for target in scenario picture save; do
   cmake --build build/fuzz -j"$(nproc)" --target "tessera_fuzz_$target" >/dev/null
   mkdir -p "build/fuzz/corpus-$target"
   (cd build/fuzz && LSAN_OPTIONS="suppressions=$PWD/../../tests/lsan.supp" "./tessera_fuzz_$target" -max_total_time="$seconds" -timeout=10 \

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,44 @@ TEST_F(BackendTest, BadPictureFilesAreRefusedWithOneLineNamingThem) {
         EXPECT_NE(Log::Lines()[0].find(c.reason), std::string::npos) << Log::Lines()[0];
     }
     EXPECT_EQ(Texture::LiveCount(), live);
+}
+
+// A progressive JPEG's scans each cost a pass over the whole picture: a file of thousands is
+// refused from its header walk, before any decoding. One with few scans goes to the decoder, and
+// the walk still finds a file cut short inside a scan.
+TEST_F(BackendTest, AJpegOfTooManyScansIsRefusedBeforeItIsDecoded) {
+    const auto jpeg = [](int scans, bool end) {
+        std::string b = "\xff\xd8";
+        b += std::string("\xff\xc2\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00", 13);
+        for (int i = 0; i < scans; ++i) {
+            b += std::string("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00", 10);
+            b += std::string("\x12\xff\x00\x34\xff\xd3\x56", 7); // data, a stuffed 0xff, a restart
+        }
+        if (end) b += "\xff\xd9";
+        return b;
+    };
+    const struct {
+        int scans;
+        bool end;
+        const char* reason;
+    } cases[] = {
+        {100000, true, "refused: it is drawn in more than 100 scans"},
+        {101, true, "refused: it is drawn in more than 100 scans"},
+        {3, false, "truncated"},
+        {3, true, "cannot be decoded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        const std::string path = Temp("scans.jpg");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << jpeg(c.scans, c.end);
+        }
+        Log::Clear();
+        EXPECT_EQ(Assets::LoadPicture(path), nullptr);
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Lines()[0].find(c.reason), std::string::npos) << Log::Lines()[0];
+    }
 }
 
 TEST_F(BackendTest, PicturesLoadByContentWithBottomRowFirst) {

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,21 @@ void DamagedFontAssets(const fs::path& at) {
     fs::copy_file(shipped / "fonts" / "DejaVuSans-Bold.ttf", at / "fonts" / "DejaVuSans-Bold.ttf");
 }
 
+// Holds the data folder's lock as a running game would, until released.
+int g_heldLock = -1;
+void HoldDataFolder(const fs::path& data) {
+    fs::create_directories(data);
+    g_heldLock = ::open((data / "tessera.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(g_heldLock, 0);
+    ASSERT_EQ(::flock(g_heldLock, LOCK_EX | LOCK_NB), 0);
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    ASSERT_EQ(::write(g_heldLock, pid.data(), pid.size()), ssize_t(pid.size()));
+}
+void ReleaseDataFolder() {
+    if (g_heldLock >= 0) ::close(g_heldLock);
+    g_heldLock = -1;
+}
+
 struct BadInput {
     const char* name;
     // "{dir}" stands for the case's own folder, "{script}" for its scenario file.
@@ -141,6 +157,33 @@ const BadInput kBadInputs[] = {
          std::ofstream(dir / "big.txt") << "frames 1\n";
          fs::resize_file(dir / "big.txt", (16u << 20) + 1);
      }},
+    {"AssetsThatAreNotThere",
+     {"--assets", "{dir}/nowhere", "--script", "{script}"},
+     "frames 1\n",
+     2,
+     "tessera: the assets folder '{dir}/nowhere' holds no pictures folder",
+     nullptr,
+     [](const fs::path&, const Outcome& o) { EXPECT_EQ(o.errLines.size(), 1u); }},
+    // Another Tessera (here the test itself) holds the data folder: this one plays a whole game
+    // and keeps nothing, after one line and a notice on screen.
+    {"DataFolderInUse",
+     {"--script", "{script}"},
+     "frames 2\nclick Btn_Play\nframes 3\ndump {dir}/d.json\nclick Btn_Jigsaw\nframes 3\n"
+     "click Thumb_jigsaw_forest\nwait 1\nsolve\nwait 1\nquit\n",
+     0,
+     "Storage: the data folder '{dir}/data' is in use by another Tessera (process ",
+     [](const fs::path& dir) { HoldDataFolder(dir / "data"); },
+     [](const fs::path& dir, const Outcome& o) {
+         ReleaseDataFolder();
+         const std::string dump = ReadAll(dir / "d.json");
+         EXPECT_NE(dump.find("Progress is not being saved: another Tessera has the data folder"),
+                   std::string::npos);
+         EXPECT_EQ(CountLinesWith(o.errLines, "Storage"), 1u);
+         std::vector<std::string> kept;
+         for (const auto& entry : fs::directory_iterator(dir / "data"))
+             kept.push_back(entry.path().filename().string());
+         EXPECT_EQ(kept, std::vector<std::string>{"tessera.lock"});
+     }},
     {"ScriptMissing",
      {"--script", "{dir}/none.txt"},
      nullptr,
@@ -179,13 +222,13 @@ const BadInput kBadInputs[] = {
     {"LoadOfANameThatIsNotUtf8",
      {"--script", "{script}"},
      "frames 2\nclick Btn_Play\nframes 2\nload Bad\xffName\ndump {dir}/d.json\n",
-     0,
-     "",
+     1,
+     "{script}:4: load: no window template named 'Bad\xffName'",
      nullptr,
-     [](const fs::path& dir, const Outcome&) {
-         json d = Dump(dir);
-         EXPECT_EQ(d["log"].back(),
-                   "Root: Не найден объект для добавления: Bad" + kReplacement + "Name");
+     [](const fs::path& dir, const Outcome& o) {
+         EXPECT_EQ(CountLinesWith(o.errLines, "Root: Не найден объект для добавления: Bad\xffName"),
+                   1u);
+         EXPECT_FALSE(fs::exists(dir / "d.json")) << "the run stops at the failing line";
      }},
     // The damaged font makes sure that a log line names the folder.
     {"AssetsFolderThatIsNotUtf8",

@@ -35,6 +35,9 @@ struct Counts {
 };
 
 Counts Now() {
+    // A thumbnail still being made on a worker holds a texture for a moment: a headless game can
+    // end sooner than a decode.
+    Texture::FinishPrefetches();
     return {Engine::ObjectCount(), Texture::LiveCount(), Material::LiveCount(),
             ads::Stats().bannersAlive};
 }

@@ -270,3 +270,28 @@ TEST_F(EngineTest, MainCameraIsTheFirstInTheScenesOrderAmongSeveral) {
         EXPECT_EQ(Camera::main(), step.want);
     }
 }
+
+// A line that quotes something huge (a name read from a file) stays one readable line, cut on a
+// character's boundary, saying how much was left out.
+TEST(LogLines, AHugeLineIsCutAndSaysHowMuchWasLeftOut) {
+    Log::Clear();
+    Log::SetEcho(false);
+    const std::string head(Log::kMaxLineBytes - 1, 'a');
+    const struct {
+        std::string line;
+        std::string kept; // the line as the log keeps it
+    } cases[] = {
+        {"short", "short"},
+        {std::string(Log::kMaxLineBytes, 'b'), std::string(Log::kMaxLineBytes, 'b')},
+        {head + "\xC3\xA9" + std::string(1000, 'z'), head + "... (1002 more bytes)"},
+        {std::string(50 << 20, 'x'), std::string(Log::kMaxLineBytes, 'x') + "... (" +
+                                         std::to_string((50 << 20) - Log::kMaxLineBytes) +
+                                         " more bytes)"},
+    };
+    for (const auto& c : cases) {
+        Log::Write(c.line);
+        EXPECT_EQ(Log::Lines().back(), c.kept);
+    }
+    Log::SetEcho(true);
+    Log::Clear();
+}

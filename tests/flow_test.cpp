@@ -35,7 +35,7 @@ TEST_F(FlowTest, ChoosingAKindStoresItAndOpensItsGameMenuWithThumbnails) {
     std::vector<Texture*> pictures;
     for (Object* t : menu->rootImages->Children()) {
         thumbs.push_back(t->name);
-        pictures.push_back(t->GetComponent<UIImageItem>()->image->picture);
+        pictures.push_back(t->GetComponent<UIImageItem>()->picture);
     }
     EXPECT_EQ(thumbs, (std::vector<std::string>{"Thumb_A", "Thumb_B", "Thumb_C"}));
     EXPECT_EQ(pictures, (std::vector<Texture*>{A, B, C}));

@@ -24,6 +24,7 @@
 #include "ui/screens/ImagePages.h"
 #include "ui/screens/Notice.h"
 #include "ui/screens/UIImageItem.h"
+#include "util/Thumbnails.h"
 
 using namespace tess;
 namespace fs = std::filesystem;
@@ -260,4 +261,71 @@ TEST(OwnPictureNames, NeverNameAFolderOrLeaveItsLetters) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(content::OwnPictures::CleanStem(c.stem), c.clean) << c.stem;
+}
+
+// A player may have thousands of pictures: the game menu decodes none of them whole, and of the
+// thumbnails only those of the page shown.
+TEST_F(OwnPicturesTest, TheGameMenuDecodesOnlyThePageShownAndOnlyThumbnails) {
+    fs::create_directories(dir / "data2/pictures");
+    for (int i = 0; i < 13; ++i)
+        ASSERT_TRUE(WritePicture(
+            (dir / "data2/pictures" / ("q" + std::to_string(10 + i) + ".png")).string(), 64, 48,
+            Pattern));
+    Assets::SetDataDir((dir / "data2").string());
+    Engine::Reset();
+    EventDispatcher::ResetForTests();
+    ASSERT_TRUE(Engine::LoadSceneNow("Firstone"));
+    Frames(2);
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t{1}});
+    Frames(2);
+    auto* pages = Find("MyPictures")->GetComponent<ImagePages>();
+    std::vector<UIImageItem*> own;
+    for (Object* t : pages->rootOwn->Children())
+        own.push_back(t->GetComponent<UIImageItem>());
+    ASSERT_EQ(own.size(), 13u);
+    // The thumbnails made so far, each kept in its file.
+    const auto kept = [&] {
+        size_t n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir / "data2/thumbs", ec), end; !ec && it != end;
+             it.increment(ec))
+            n += it->path().extension() == ".thumb";
+        return n;
+    };
+    // Only the page shown holds its thumbnails: turning pages leaves no more textures behind.
+    size_t seen = 0;
+    int textures = -1;
+    for (const char* op : {"", "NextPage", "NextPage", "NextPage", "PrevPage", "PrevPage"}) {
+        if (*op) pages->object()->SendMessage(op);
+        SCOPED_TRACE(pages->page);
+        Frames(1);
+        Texture::FinishPrefetches();
+        int shown = 0;
+        for (UIImageItem* item : own) {
+            const bool active = item->object()->activeInHierarchy();
+            shown += active;
+            EXPECT_FALSE(item->picture->Ready()) << item->picture->name << " is decoded whole";
+            if (!active) {
+                EXPECT_FALSE(item->image->picture);
+                continue;
+            }
+            ASSERT_TRUE(item->image->picture);
+            EXPECT_NE(item->image->picture, item->picture);
+            EXPECT_LE(item->image->picture->width(), Thumbnails::kWidth);
+        }
+        if (seen < 13) {
+            seen += size_t(shown);
+            EXPECT_EQ(kept(), seen);
+        }
+        if (pages->page == 1 && textures < 0) textures = Texture::LiveCount();
+        if (pages->page == 2) {
+            EXPECT_EQ(Texture::LiveCount(), textures);
+        }
+    }
+    EXPECT_EQ(seen, 13u);
+    // Chosen, the picture is decoded for its game.
+    Texture* chosen = own[7]->picture; // the menu goes as the game starts
+    own[7]->SelectImage();
+    Frames(2);
+    EXPECT_TRUE(chosen->Ready());
 }

@@ -5,7 +5,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "flow/PlayStats.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
 #include "ui/screens/PlayText.h"
@@ -247,16 +250,121 @@ TEST(SettingsFile, KeepsCountsSoundAndRecordsAndRefusesDamage) {
         good.substr(0, good.size() / 2),
         "{\"magic\": 1}",
         edit([](json& j) { j["version"] = 9; }),
-        edit([](json& j) { j["pieces"]["1"] = 60; }), // past the largest count any kind offers
-        edit([](json& j) { j["pieces"]["one"] = 4; }),
         edit([](json& j) { j["muted"] = "no"; }),
-        edit([](json& j) { j["records"]["my photo"]["5"]["moves"] = "22"; }),
-        edit([](json& j) { j["records"]["my photo"]["5"]["seconds"] = -3; }),
+        edit([](json& j) {
+            j["records"] = {1, 2};
+        }),
     };
     for (const std::string& bad : damaged) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Settings::Parse(bad, error));
     }
+}
+
+// One damaged entry goes by itself: the other records and counts hold.
+TEST(SettingsFile, ADamagedEntryDropsOnlyItself) {
+    Settings s;
+    s.pieces = {{1, 5}, {3, 18}};
+    s.Submit("my photo", 5, 61.5, 22);
+    s.Submit("other", 4, 10, 9);
+    const std::string good = s.ToJson();
+    const struct {
+        const char* what;
+        std::function<void(json&)> change;
+        size_t pieces, records; // what is left
+    } cases[] = {
+        {"a piece count out of range", [](json& j) { j["pieces"]["1"] = 40; }, 1, 2},
+        {"a kind that is not a number", [](json& j) { j["pieces"]["one"] = 4; }, 2, 2},
+        {"moves as text", [](json& j) { j["records"]["my photo"]["5"]["moves"] = "22"; }, 2, 1},
+        {"negative seconds", [](json& j) { j["records"]["my photo"]["5"]["seconds"] = -3; }, 2, 1},
+        {"moves at the limit of 32 bits",
+         [](json& j) { j["records"]["my photo"]["5"]["moves"] = 2147483647; }, 2, 1},
+        {"seconds beyond any game",
+         [](json& j) { j["records"]["my photo"]["5"]["seconds"] = 999999999.5; }, 2, 1},
+        {"a picture's records not an object", [](json& j) { j["records"]["other"] = 7; }, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json j = json::parse(good);
+        c.change(j);
+        std::string error;
+        const std::optional<Settings> back = Settings::Parse(j.dump(), error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->pieces.size(), c.pieces);
+        size_t records = 0;
+        for (const auto& [picture, byCount] : back->records)
+            records += byCount.size();
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(back->dropped, 1);
+    }
+}
+
+// Counters read back are ones the game could have reached, and counting on from the highest of
+// them never overflows: the record it makes reads back too.
+TEST(SettingsFile, CountersAtTheirLimitsStayReadable) {
+    for (const auto& [field, value] :
+         std::vector<std::pair<const char*, json>>{{"moves", 2147483647},
+                                                   {"moves", PlayStats::kMaxMoves + 1},
+                                                   {"seconds", 999999999.5},
+                                                   {"seconds", PlayStats::kMaxSeconds + 1}}) {
+        SCOPED_TRACE(std::string(field) + " " + value.dump());
+        json j = json::parse(Halfway().ToJson());
+        j[field] = value;
+        std::string error;
+        EXPECT_FALSE(SavedGame::Parse(j.dump(), error));
+    }
+    PlayStats::moves = PlayStats::kMaxMoves;
+    PlayStats::seconds = PlayStats::kMaxSeconds;
+    PlayStats::CountMove();
+    PlayStats::Tick(1);
+    EXPECT_EQ(PlayStats::moves, PlayStats::kMaxMoves);
+    EXPECT_EQ(PlayStats::seconds, PlayStats::kMaxSeconds);
+    SavedGame g = Halfway();
+    g.moves = PlayStats::moves;
+    g.seconds = PlayStats::seconds;
+    std::string error;
+    EXPECT_TRUE(SavedGame::Parse(g.ToJson(), error)) << error;
+    Settings s;
+    s.Submit("p", 3, PlayStats::seconds + 5, INT32_MAX);
+    const std::optional<Settings> back = Settings::Parse(s.ToJson(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->dropped, 0);
+    EXPECT_EQ(back->RecordFor("p", 3)->moves, PlayStats::kMaxMoves);
+    PlayStats::Reset();
+}
+
+// A file nested without end, or holding a huge value, costs no more than its size: a short reason,
+// never a walk down every level, never the whole value in a log line.
+TEST(SettingsFile, DeepNestingAndHugeValuesGiveAShortReason) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    const std::string huge(1 << 20, 'x');
+    const struct {
+        const char* what;
+        std::string settings, save;
+    } cases[] = {
+        {"nested version", "{\"magic\":\"tessera-settings\",\"version\":" + deep + "}",
+         "{\"magic\":\"tessera-save\",\"version\":" + deep + "}"},
+        {"nested deeper than any file of ours", std::string(33, '[') + std::string(33, ']'),
+         std::string(33, '{')},
+        {"a huge string as the version",
+         "{\"magic\":\"tessera-settings\",\"version\":\"" + huge + "\"}",
+         "{\"magic\":\"tessera-save\",\"version\":\"" + huge + "\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(Settings::Parse(c.settings, error));
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 200);
+        error.clear();
+        EXPECT_FALSE(SavedGame::Parse(c.save, error));
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 200);
+    }
+    // A huge picture name in a save is not quoted whole either.
+    json j = json::parse(Halfway().ToJson());
+    j["picture"] = "../" + huge;
+    std::string error;
+    EXPECT_FALSE(SavedGame::Parse(j.dump(), error));
+    EXPECT_LT(error.size(), 200u);
 }
 
 TEST(SettingsFile, APictureNameThatIsNotUtf8IsWrittenAnyway) {

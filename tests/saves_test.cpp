@@ -9,6 +9,7 @@
 #include <string>
 
 #include "boards/BoardBase.h"
+#include "boards/Board_Mosaic.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
@@ -23,6 +24,7 @@
 #include "platform/Renderer.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "platform/Ui.h"
 #include "save/SaveFile.h"
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
@@ -54,6 +56,24 @@ class MemoryStorage : public Storage {
     }
 };
 
+// A disk that fills up at a moment the test chooses, saying so as the desktop storage does.
+class FillingStorage : public MemoryStorage {
+  public:
+    bool full = false;
+    int writes = 0;
+    std::map<std::string, int> writesOf;
+    bool Write(const std::string& name, const std::string& bytes) override {
+        ++writes;
+        ++writesOf[name];
+        if (!full) {
+            Succeeded();
+            return MemoryStorage::Write(name, bytes);
+        }
+        Failed("the disk is full", "Storage: cannot write '" + name + "': No space left on device");
+        return false;
+    }
+};
+
 // A saved 2 x 2 game of the given kind on its first picture, every piece alone and loose.
 SavedGame Fresh(int32_t kind, const char* picture) {
     SavedGame s;
@@ -68,7 +88,12 @@ SavedGame Fresh(int32_t kind, const char* picture) {
     for (int32_t k = 0; k < 4; ++k)
         s.groups.push_back(
             {false, Vec3(float(300 + 10 * k), float(-20 * k), float(-2 * k)), {3 - k}});
-    if (kind == 2) s.nextGroup = 0;
+    if (kind == 2) {
+        // One piece on offer, the others waiting below the screen.
+        s.nextGroup = 0;
+        for (int32_t k = 1; k < 4; ++k)
+            s.groups[size_t(k)].position = Vec3(0, -800, float(-2 * k));
+    }
     s.seconds = 42;
     s.moves = 7;
     return s;
@@ -118,6 +143,26 @@ struct SavesTest : ::testing::Test {
                 if (Object* f = walk(sc->Root(i))) return f;
         return nullptr;
     }
+    // The slots of a 2 x 2 mosaic of the picture, as its board lays them out, slot 3 first (as
+    // Fresh's tiles stand in them). The game then starts afresh.
+    std::vector<Vec3> MosaicSlots(const std::string& picture) {
+        StartGame();
+        EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
+        Frames(3);
+        Texture* image = nullptr;
+        for (Texture* t : Content::currentGame->images)
+            if (t && t->name == picture) image = t;
+        Game::piecesX = Game::piecesY = 2;
+        EventDispatcher::SendEvent(EventName::BoardStartGame, Args{image});
+        Frames(12);
+        std::vector<Vec3> slots;
+        if (const auto* mosaic = dynamic_cast<const Board_Mosaic*>(Board()))
+            for (int32_t key = 3; key >= 0; --key)
+                slots.push_back(mosaic->SlotPosition(key % 2, key / 2));
+        TearDown();
+        SetUp();
+        return slots;
+    }
     static BoardBase* Board() {
         Object* boards = Find("Boards");
         for (Object* child : boards ? boards->Children() : std::vector<Object*>{})
@@ -156,6 +201,14 @@ TEST_F(SavesTest, ABadSaveIsSetAsideWithOneLineAndTheGameStartsFresh) {
         {"a joint shape the board lacks",
          edit(good, [](json& j) { j["cuts"][0]["joints"][1] = 99; }), true},
         {"tabs on mosaic tiles", edit(good, [](json& j) { j["kind"] = 3; }), true},
+        {"a jigsaw group of pieces that are not neighbours",
+         edit(good,
+              [](json& j) {
+                  j["groups"][0]["pieces"] = {3, 0}; // opposite corners of 2 x 2
+                  j["groups"][3]["pieces"] = json::array();
+                  j["groups"][3]["setted"] = true;
+              }),
+         true},
         {"a mosaic tile group of two",
          edit(Fresh(3, "mosaic_meadow").ToJson(),
               [](json& j) {
@@ -190,7 +243,13 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
              {1, "jigsaw_lake"}, {2, "logic_glass"}, {3, "mosaic_reef"}}) {
         SCOPED_TRACE(picture);
         SetUp();
-        const SavedGame saved = Fresh(kind, picture);
+        SavedGame saved = Fresh(kind, picture);
+        if (kind == 3) {
+            const std::vector<Vec3> slots = MosaicSlots(picture);
+            ASSERT_EQ(slots.size(), 4u);
+            for (size_t k = 0; k < 4; ++k)
+                saved.groups[k].position = slots[k];
+        }
         storage->files = {{"save.json", saved.ToJson()}};
         StartGame();
         ASSERT_TRUE(Find("Btn_Continue")->activeSelf()) << "the main menu offers it";
@@ -206,8 +265,8 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
                           2 * board->groups[k]->cells.front()->data->posY,
                       3 - int(k));
             if (kind != 2) { // the logic board's piece on offer glides to the offer point
-                EXPECT_EQ(board->groups[k]->object()->localPosition.x, 300 + 10 * float(k));
-                EXPECT_EQ(board->groups[k]->object()->localPosition.y, -20 * float(k));
+                EXPECT_EQ(board->groups[k]->object()->localPosition.x, saved.groups[k].position.x);
+                EXPECT_EQ(board->groups[k]->object()->localPosition.y, saved.groups[k].position.y);
             }
         }
         // Closing keeps it again, as it now stands.
@@ -295,6 +354,66 @@ TEST_F(SavesTest, TheMainMenuOnlyLooksAndLeavingForItKeepsTheClock) {
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->seconds, 100);
     EXPECT_TRUE(Find("Btn_Continue")->activeSelf());
+}
+
+TEST_F(SavesTest, AFullDiskIsToldOnceInTheLogAndOnScreen) {
+    auto filling = std::make_unique<FillingStorage>();
+    FillingStorage* disk = filling.get();
+    Storage::Install(std::move(filling));
+    StartGame();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(3);
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{Content::currentGame->images.front()});
+    Frames(30);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    EXPECT_FALSE(Find("Notice"));
+
+    disk->full = true;
+    const size_t lines = Log::Lines().size();
+    for (int move = 0; move < 20; ++move) {
+        EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+        Frames(1);
+    }
+    EXPECT_GE(disk->writes, 20);
+    EXPECT_EQ(Log::Lines().size(), lines + 1);
+    Object* notice = Find("Notice");
+    ASSERT_TRUE(notice);
+    const Label* text = notice->GetComponentInChildren<Label>(true);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Progress is not being saved: the disk is full");
+}
+
+// Moves change the saved game, not the settings: a player with many records pays nothing for
+// them at each move.
+TEST_F(SavesTest, MovesRewriteTheSaveButNotTheSettings) {
+    auto counting = std::make_unique<FillingStorage>();
+    FillingStorage* disk = counting.get();
+    Settings many;
+    for (int p = 0; p < 1000; ++p)
+        many.Submit("picture " + std::to_string(p), 3, 60, 20);
+    disk->files["settings.json"] = many.ToJson();
+    Storage::Install(std::move(counting));
+    StartGame();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(3);
+    EventDispatcher::SendEvent(EventName::BoardStartGame,
+                               Args{Content::currentGame->images.front()});
+    Frames(30);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    const int settingsBefore = disk->writesOf["settings.json"];
+    const int savesBefore = disk->writesOf["save.json"];
+    for (int move = 0; move < 10; ++move) {
+        EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+        Frames(1);
+    }
+    EXPECT_EQ(disk->writesOf["settings.json"], settingsBefore);
+    EXPECT_EQ(disk->writesOf["save.json"], savesBefore + 10);
+    // A change is still written: the sound switched off.
+    Sound::SetMuted(true);
+    EventDispatcher::SendEvent(EventName::BoardMove, Args{});
+    EXPECT_EQ(disk->writesOf["settings.json"], settingsBefore + 1);
+    Sound::SetMuted(false);
 }
 
 TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {

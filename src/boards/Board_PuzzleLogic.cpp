@@ -63,7 +63,7 @@ void Board_PuzzleLogic::LayOut() {
     }
     // Every piece waits out of sight until it is offered.
     for (const Ref<CellGroup>& g : groups)
-        g->object()->localPosition = Vec3(0, -800, 0);
+        g->object()->localPosition = Vec3(0, kWaitingY, 0);
     const int32_t n = int32_t(groups.size());
     for (int i = 0; i < 100; ++i) {
         curGroup = groups[size_t(Random::Range(0, n))];
@@ -123,11 +123,11 @@ void Board_PuzzleLogic::ViewChanged(const Rect& visible) {
         bottom -= PlayView::FreeScreen(view->topReserve).y * view->FitUnitsPerPixel();
     else if (const Camera* cam = Camera::main())
         bottom = cam->ScreenToWorld(Vec3(0, 0, 0)).y - rootCells->WorldPosition().y;
-    const float below = std::min(-800.0f, bottom - 2.0f * float(sizeCellY) - 8);
+    const float below = std::min(kWaitingY, bottom - 2.0f * float(sizeCellY) - 8);
     for (const Ref<CellGroup>& g : groups)
         if (!g->setted && g != nextGroup && g != curGroup) {
             Vec3& p = g->object()->localPosition;
-            if (p.x == 0 && p.y <= -800) p.y = below;
+            if (p.x == 0 && p.y <= kWaitingY) p.y = below;
         }
 }
 

@@ -16,6 +16,9 @@ class Board_PuzzleLogic : public ComponentOf<Board_PuzzleLogic, BoardBase> {
   public:
     static constexpr const char* kTypeName = "Board_PuzzleLogic";
 
+    // The pieces not yet offered wait at x 0, this low or lower (out of sight).
+    static constexpr float kWaitingY = -800;
+
     Vec3 startPos;
     Ref<CellGroup> nextGroup;
 

@@ -9,6 +9,7 @@
 
 #include "platform/Texture.h"
 #include "util/TextureScale.h"
+#include "util/Thumbnails.h"
 
 namespace tess::content {
 namespace {
@@ -77,8 +78,10 @@ Texture* LoadFittedLater(const std::string& path, const std::string& name) {
     if (!Assets::ProbePicture(path, w, h)) return nullptr;
     int fw = 0, fh = 0;
     FitSize(w, h, fw, fh);
-    return Texture::CreateLater(
+    Texture* picture = Texture::CreateLater(
         fw, fh, name, [path, name, fw, fh] { return LoadAt(path, name, fw, fh, nullptr); });
+    if (picture) Thumbnails::Register(picture, path);
+    return picture;
 }
 
 const std::vector<Texture*>& KindPictures(const std::string& kind) {

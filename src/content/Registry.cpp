@@ -6,6 +6,7 @@
 #include "flow/Game.h"
 #include "platform/Engine.h"
 #include "ui/UIRoot.h"
+#include "ui/screens/SaveTrouble.h"
 
 namespace tess::content {
 
@@ -19,6 +20,7 @@ void RegisterAll() {
     RegisterBoardTemplates();
     RegisterScenes();
     PictureDrops::Install();
+    SaveTrouble::Install();
 }
 
 void RegisterScenes() {

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "ui/screens/FitInParent.h"
+#include "util/Thumbnails.h"
 
 namespace tess::content {
 
@@ -51,8 +52,8 @@ void BuildStartScene(Scene&) {
         ImageWidget* img = Fill(frame, kPanelLight, 8, false);
         size_t pick = static_cast<size_t>(i / 3);
         if (pick < pictures.size()) {
-            img->picture = pictures[pick];
-            pictures[pick]->Prefetch();
+            img->picture = Thumbnails::Of(pictures[pick]);
+            img->picture->Prefetch();
             img->color = kText;
             img->preserveAspect = true;
         }

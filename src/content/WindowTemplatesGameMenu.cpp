@@ -70,7 +70,9 @@ Object* BuildNotice() {
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
     // Just above the banner: over the panels' lower margins, clear of titles and captions.
-    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 22}, {520, 40});
+    // Nearly the canvas's width: the longest notices (a picture's name, why progress is not kept)
+    // are one line.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 22}, {660, 40});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
     notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);

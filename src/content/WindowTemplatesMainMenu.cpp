@@ -4,6 +4,7 @@
 #include "content/WindowTemplatesKit.h"
 #include "platform/Texture.h"
 #include "ui/screens/Win_MainMenu.h"
+#include "util/Thumbnails.h"
 
 namespace tess::content {
 
@@ -39,8 +40,8 @@ Object* BuildMainMenu() {
         const auto& pictures = KindPictures(kind.pictures);
         if (!pictures.empty()) {
             ImageWidget* img = Fill(Stretched("Picture", preview), kText, 10, false);
-            img->picture = pictures.front();
-            pictures.front()->Prefetch();
+            img->picture = Thumbnails::Of(pictures.front());
+            img->picture->Prefetch();
             img->preserveAspect = true;
         }
         Text(Node("Name", card, {0.5f, 0}, {0, 44}, {180, 30}), kind.title, kButtonSize, kText,

@@ -49,7 +49,18 @@ void Log::WriteHeld() {
         Write(line);
 }
 
-void Log::Write(const std::string& line) {
+std::string Log::Capped(const std::string& line) {
+    if (line.size() <= kMaxLineBytes) return line;
+    size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return line.substr(0, cut) + "... (" + std::to_string(line.size() - cut) + " more bytes)";
+}
+
+void Log::Write(const std::string& whole) {
+    // Whatever a line quotes (a name from a file, say), it stays a line.
+    const std::string capped = whole.size() > kMaxLineBytes ? Capped(whole) : std::string();
+    const std::string& line = capped.empty() ? whole : capped;
     if (t_held) {
         std::lock_guard<std::mutex> lock(g_heldMutex);
         g_heldLines.push_back(line);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,7 +9,11 @@ namespace tess {
 // The engine log: every line goes to stderr, to an optional file, and is kept for the scene dump.
 class Log {
   public:
+    // A longer line is cut there (on a character's boundary) and says how much was left out.
+    static constexpr size_t kMaxLineBytes = 4096;
+
     static void Write(const std::string& line);
+    static std::string Capped(const std::string& line);
     static const std::vector<std::string>& Lines();
     static bool OpenFile(const std::string& path);
     // false when a line could not be written to the file (that was said on stderr then).

@@ -127,7 +127,12 @@ std::string Object::Path() const {
             ++same;
         }
     }
-    if (same > 1) part += "[" + std::to_string(mine) + "]";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "[" + std::to_string(...).
+    if (same > 1) {
+        part += '[';
+        part += std::to_string(mine);
+        part += ']';
+    }
     return parent_ ? parent_->Path() + "/" + part : part;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Storage.h"
 
+#include "platform/Log.h"
+
 namespace tess {
 namespace {
 std::unique_ptr<Storage>& Installed() {
@@ -19,6 +21,13 @@ void Storage::Install(std::unique_ptr<Storage> storage) {
 bool Storage::SetAside(const std::string& name, const std::string& bytes) {
     const bool kept = Write(name + ".damaged", bytes);
     return Remove(name) && kept;
+}
+
+void Storage::Failed(const std::string& cause, const std::string& line) {
+    if (cause == trouble_) return;
+    trouble_ = cause;
+    ++serial_;
+    Log::Write(line);
 }
 
 bool Storage::IsPlainName(const std::string& name) {

@@ -31,6 +31,22 @@ class Storage {
     static void Install(std::unique_ptr<Storage> storage);
 
     static bool IsPlainName(const std::string& name);
+
+    // Why nothing is being kept right now, in a few words for the player ("the disk is full");
+    // empty while writes succeed. Serial counts the troubles met, so that a watcher sees a new one.
+    const std::string& Trouble() const { return trouble_; }
+    int Serial() const { return serial_; }
+
+  protected:
+    // A write failed for cause: line is logged only when the cause is new, so a full disk gives
+    // one line, not one per move.
+    void Failed(const std::string& cause, const std::string& line);
+    // A write went through: the next failure is news again.
+    void Succeeded() { trouble_.clear(); }
+
+  private:
+    std::string trouble_;
+    int serial_ = 0;
 };
 
 } // namespace tess

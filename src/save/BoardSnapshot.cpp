@@ -1,5 +1,6 @@
 #include "save/BoardSnapshot.h"
 
+#include <cmath>
 #include <memory>
 
 #include "boards/BoardBase.h"
@@ -15,6 +16,47 @@ namespace {
 
 int32_t PieceNumber(const Cell& c) {
     return c.data->posX + c.data->posY * c.data->sizeBoardX;
+}
+
+bool Near(Vec3 a, Vec3 b) {
+    return std::fabs(a.x - b.x) <= 0.5f && std::fabs(a.y - b.y) <= 0.5f;
+}
+
+// Whether play on this board could have left its groups so. A state it cannot reach may be one
+// it can never finish (a mosaic slot left empty for good), so such a save is refused whole.
+bool Reachable(const BoardBase& board, const SavedGame& game, std::string& why) {
+    if (const auto* mosaic = dynamic_cast<const Board_Mosaic*>(&board)) {
+        // Every tile stands in a slot of the grid, each in its own.
+        std::vector<bool> taken(game.groups.size(), false);
+        const Vec3 first = mosaic->SlotPosition(0, 0);
+        for (const SavedGame::Group& g : game.groups) {
+            const long k = std::lround((g.position.x - first.x) / float(board.sizeCellX));
+            const long j = std::lround((g.position.y - first.y) / float(board.sizeCellY));
+            if (k < 0 || j < 0 || k >= board.sizeBoardX || j >= board.sizeBoardY ||
+                !Near(g.position, mosaic->SlotPosition(int32_t(k), int32_t(j)))) {
+                why = "a tile stands outside the slots of the grid";
+                return false;
+            }
+            const size_t slot = size_t(k + j * board.sizeBoardX);
+            if (taken[slot]) {
+                why = "two tiles stand in one slot";
+                return false;
+            }
+            taken[slot] = true;
+        }
+    }
+    if (dynamic_cast<const Board_PuzzleLogic*>(&board)) {
+        // Each piece is placed, on offer, or waiting in the row below the screen.
+        for (size_t k = 0; k < game.groups.size(); ++k) {
+            const SavedGame::Group& g = game.groups[k];
+            if (g.setted || int32_t(k) == game.nextGroup) continue;
+            if (std::fabs(g.position.x) > 0.5f || g.position.y > Board_PuzzleLogic::kWaitingY) {
+                why = "a piece that is not on offer lies on the board unplaced";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -78,6 +120,7 @@ bool BoardSnapshot::Put(BoardBase& board, const SavedGame& game, std::string& wh
         why = "the board was built with other piece counts";
         return false;
     }
+    if (!Reachable(board, game, why)) return false;
     std::vector<BoardBase::GroupState> states;
     for (const SavedGame::Group& g : game.groups)
         states.push_back(BoardBase::GroupState{g.pieces, g.position, g.setted});

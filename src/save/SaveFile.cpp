@@ -1,5 +1,8 @@
 #include "save/SaveFile.h"
 
+#include <set>
+#include <vector>
+
 #include "boards/BoardSetup.h"
 #include "boards/Board_Mosaic.h"
 #include "boards/Board_Puzzle.h"
@@ -12,6 +15,26 @@
 #include "platform/Texture.h"
 
 namespace tess {
+namespace {
+
+// Whether the pieces (numbered across, then down) form one patch, each beside another.
+bool Connected(const std::vector<int32_t>& pieces, int32_t across) {
+    if (pieces.size() < 2) return true;
+    const std::set<int32_t> in(pieces.begin(), pieces.end());
+    std::set<int32_t> reached{pieces.front()};
+    std::vector<int32_t> todo{pieces.front()};
+    while (!todo.empty()) {
+        const int32_t p = todo.back();
+        todo.pop_back();
+        const int32_t x = p % across;
+        for (const int32_t q :
+             {x > 0 ? p - 1 : -1, x + 1 < across ? p + 1 : -1, p - across, p + across})
+            if (q >= 0 && in.count(q) && reached.insert(q).second) todo.push_back(q);
+    }
+    return reached.size() == in.size();
+}
+
+} // namespace
 
 bool SaveFile::FitsBoard(const SavedGame& game, const GameType& kind, std::string& why) {
     const Object* tmpl = kind.board ? kind.board->object() : nullptr;
@@ -45,6 +68,12 @@ bool SaveFile::FitsBoard(const SavedGame& game, const GameType& kind, std::strin
                 why = "a group holds other than one piece on a board where pieces never join";
                 return false;
             }
+    // Pieces join only beside a neighbour: every group is one connected patch of the grid.
+    for (const SavedGame::Group& g : game.groups)
+        if (!Connected(g.pieces, game.piecesX)) {
+            why = "a group holds pieces that are not neighbours";
+            return false;
+        }
     if (logic && game.nextGroup < 0) {
         why = "no piece is on offer";
         return false;

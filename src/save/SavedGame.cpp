@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "flow/PlayStats.h"
+#include "save/JsonText.h"
+
 namespace tess {
 namespace {
 
@@ -34,8 +37,8 @@ int64_t Whole(const json& v, const std::string& what, int64_t lo, int64_t hi) {
     const bool big = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(hi);
     const int64_t n = big ? hi + 1 : v.get<int64_t>();
     if (n < lo || n > hi)
-        throw Fault(what + " is " + v.dump() + ", not from " + std::to_string(lo) + " to " +
-                    std::to_string(hi));
+        throw Fault(what + " is " + json_text::Brief(v) + ", not from " + std::to_string(lo) +
+                    " to " + std::to_string(hi));
     return n;
 }
 
@@ -185,11 +188,8 @@ std::string SavedGame::ToJson() const {
 }
 
 std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string& error) {
-    const json doc = json::parse(bytes, nullptr, false);
-    if (doc.is_discarded()) {
-        error = bytes.empty() ? "the file is empty" : "the file is not whole JSON";
-        return std::nullopt;
-    }
+    const json doc = json_text::Parse(bytes, error);
+    if (doc.is_discarded()) return std::nullopt;
     try {
         if (!doc.is_object()) throw Fault("the file does not hold a saved game");
         const json& magic = Member(doc, "magic", "");
@@ -197,7 +197,7 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
             throw Fault("the file does not hold a saved game");
         const json& version = Member(doc, "version", "");
         if (!version.is_number_integer() || version.get<int64_t>() != kVersion)
-            throw Fault("unknown version " + version.dump());
+            throw Fault("unknown version " + json_text::Brief(version));
 
         SavedGame s;
         s.kind =
@@ -206,7 +206,8 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
         const json& picture = Member(doc, "picture", "");
         if (!picture.is_string()) throw Fault("'picture' must be a name");
         s.picture = picture.get<std::string>();
-        if (!IsPictureName(s.picture)) throw Fault("'" + s.picture + "' is not a picture name");
+        if (!IsPictureName(s.picture))
+            throw Fault(json_text::Brief(picture) + " is not a picture name");
         s.piecesX = int32_t(Whole(Member(doc, "piecesX", ""), "'piecesX'", kMinPieces, kMaxPieces));
         s.piecesY = int32_t(Whole(Member(doc, "piecesY", ""), "'piecesY'", kMinPieces, kMaxPieces));
         const int32_t count = s.PieceCount();
@@ -234,9 +235,8 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
         s.nextGroup = int32_t(Whole(Member(doc, "nextGroup", ""), "'nextGroup'", -1, count - 1));
         if (s.nextGroup >= 0 && s.groups[size_t(s.nextGroup)].setted)
             throw Fault("the piece on offer is already placed");
-        s.seconds = Number(Member(doc, "seconds", ""), "'seconds'", 0, 1e9);
-        s.moves = int32_t(
-            Whole(Member(doc, "moves", ""), "'moves'", 0, std::numeric_limits<int32_t>::max()));
+        s.seconds = Number(Member(doc, "seconds", ""), "'seconds'", 0, PlayStats::kMaxSeconds);
+        s.moves = int32_t(Whole(Member(doc, "moves", ""), "'moves'", 0, PlayStats::kMaxMoves));
         if (const auto view = doc.find("view"); view != doc.end()) {
             if (!view->is_object()) throw Fault("'view' must be an object");
             // Any zoom that is a number: out of range it is brought back in when the game loads.

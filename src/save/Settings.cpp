@@ -1,11 +1,14 @@
 #include "save/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "flow/PlayStats.h"
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/Storage.h"
+#include "save/JsonText.h"
 
 namespace tess {
 namespace {
@@ -15,7 +18,12 @@ using nlohmann::json;
 struct State {
     Settings current;
     bool loaded = false;
-    std::string stored; // the bytes last read or written
+    // What the file holds (last read or written): a move changes none of it, and the records may
+    // be many, so Store compares these before it writes anything out.
+    std::map<int32_t, int32_t> storedPieces;
+    bool storedMuted = false;
+    uint64_t storedRevision = 0;
+    bool storedAny = false; // the file holds these settings (it may be missing or damaged)
 };
 
 State& TheState() {
@@ -51,7 +59,11 @@ bool KeyNumber(const std::string& key, int64_t lo, int64_t hi, int32_t& out) {
 
 Settings::Outcome Settings::Submit(const std::string& picture, int32_t pieceCount, double seconds,
                                    int32_t moves) {
+    // Kept within what the file may hold, so that the record reads back.
+    seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, PlayStats::kMaxSeconds) : 0;
+    moves = std::clamp(moves, 0, PlayStats::kMaxMoves);
     Outcome o;
+    ++revision;
     auto& byCount = records[picture];
     auto it = byCount.find(pieceCount);
     if (it == byCount.end()) {
@@ -99,30 +111,31 @@ std::string Settings::ToJson() const {
 }
 
 std::optional<Settings> Settings::Parse(const std::string& bytes, std::string& error) {
-    const json doc = json::parse(bytes, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = bytes.empty() ? "the file is empty" : "the file is not whole JSON";
-        return std::nullopt;
-    }
+    const json doc = json_text::Parse(bytes, error);
+    if (doc.is_discarded()) return std::nullopt;
     auto fail = [&](const std::string& why) {
         error = why;
         return std::nullopt;
     };
+    if (!doc.is_object()) return fail("the file does not hold settings");
     const auto magic = doc.find("magic");
     if (magic == doc.end() || !magic->is_string() || magic->get<std::string>() != kMagic)
         return fail("the file does not hold settings");
     const auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer() ||
         version->get<int64_t>() != kVersion)
-        return fail("unknown version " + (version == doc.end() ? "(none)" : version->dump()));
+        return fail("unknown version " +
+                    (version == doc.end() ? "(none)" : json_text::Brief(*version)));
     Settings s;
+    // A damaged entry (a piece count, a record) is left out by itself; the rest holds.
     const auto kinds = doc.find("pieces");
     if (kinds == doc.end() || !kinds->is_object()) return fail("'pieces' must be an object");
     for (const auto& [key, count] : kinds->items()) {
         int32_t kind = 0;
-        if (!KeyNumber(key, INT32_MIN, INT32_MAX, kind) || !WholeIn(count, 2, kMaxCount))
-            return fail("'pieces' holds '" + key + "': " + count.dump());
-        s.pieces[kind] = int32_t(count.get<int64_t>());
+        if (KeyNumber(key, INT32_MIN, INT32_MAX, kind) && WholeIn(count, 2, kMaxCount))
+            s.pieces[kind] = int32_t(count.get<int64_t>());
+        else
+            ++s.dropped;
     }
     const auto muted = doc.find("muted");
     if (muted == doc.end() || !muted->is_boolean()) return fail("'muted' must be true or false");
@@ -130,16 +143,22 @@ std::optional<Settings> Settings::Parse(const std::string& bytes, std::string& e
     const auto best = doc.find("records");
     if (best == doc.end() || !best->is_object()) return fail("'records' must be an object");
     for (const auto& [picture, byCount] : best->items()) {
-        if (!byCount.is_object()) return fail("the records of '" + picture + "' are not an object");
+        if (!byCount.is_object()) {
+            ++s.dropped;
+            continue;
+        }
         for (const auto& [key, r] : byCount.items()) {
             int32_t count = 0;
-            if (!KeyNumber(key, 1, kMaxCount * kMaxCount, count) || !r.is_object() ||
-                !r.contains("seconds") || !r.contains("moves") || !r["seconds"].is_number() ||
-                !WholeIn(r["moves"], 0, INT32_MAX))
-                return fail("a record of '" + picture + "' is damaged");
-            const double seconds = r["seconds"].get<double>();
-            if (!std::isfinite(seconds) || seconds < 0)
-                return fail("a record of '" + picture + "' is damaged");
+            const bool whole = KeyNumber(key, 1, kMaxCount * kMaxCount, count) && r.is_object() &&
+                               r.contains("seconds") && r.contains("moves") &&
+                               r["seconds"].is_number() &&
+                               WholeIn(r["moves"], 0, PlayStats::kMaxMoves);
+            const double seconds = whole ? r["seconds"].get<double>() : -1;
+            if (!whole || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > PlayStats::kMaxSeconds) {
+                ++s.dropped;
+                continue;
+            }
             s.records[picture][count] = Record{seconds, int32_t(r["moves"].get<int64_t>())};
         }
     }
@@ -156,8 +175,14 @@ Settings& Settings::Current() {
     if (!bytes) return st.current;
     std::string why;
     if (std::optional<Settings> s = Parse(*bytes, why)) {
+        if (s->dropped > 0)
+            Log::Write(std::string("Settings: ") + kFile + " held " + std::to_string(s->dropped) +
+                       " damaged entries; they are left out and the rest holds");
         st.current = std::move(*s);
-        st.stored = *bytes;
+        st.storedPieces = st.current.pieces;
+        st.storedMuted = st.current.muted;
+        st.storedRevision = st.current.revision;
+        st.storedAny = st.current.dropped == 0;
     } else {
         Log::Write(std::string("Settings: ") + kFile + " is damaged (" + why +
                    "); it is set aside and the defaults hold");
@@ -170,11 +195,16 @@ bool Settings::Store() {
     State& st = TheState();
     Storage* storage = Storage::Get();
     if (!storage || !st.loaded) return false;
-    st.current.muted = Sound::Muted();
-    std::string bytes = st.current.ToJson();
-    if (bytes == st.stored) return true;
-    if (!storage->Write(kFile, bytes)) return false;
-    st.stored = std::move(bytes);
+    Settings& s = st.current;
+    s.muted = Sound::Muted();
+    if (st.storedAny && s.pieces == st.storedPieces && s.muted == st.storedMuted &&
+        s.revision == st.storedRevision)
+        return true;
+    if (!storage->Write(kFile, s.ToJson())) return false;
+    st.storedPieces = s.pieces;
+    st.storedMuted = s.muted;
+    st.storedRevision = s.revision;
+    st.storedAny = true;
     return true;
 }
 

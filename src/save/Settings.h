@@ -29,6 +29,8 @@ class Settings {
     std::map<int32_t, int32_t> pieces; // game kind -> piece count across (and down)
     bool muted = false;
     std::map<std::string, std::map<int32_t, Record>> records; // picture -> piece count -> record
+    int32_t dropped = 0;   // damaged entries Parse left out (never written)
+    uint64_t revision = 0; // counts the changes to records; they change only through Submit
 
     // Takes a finished game: each half of the record changes only when this game did better
     // (the first game of a picture and count sets both).
@@ -36,14 +38,15 @@ class Settings {
     std::optional<Record> RecordFor(const std::string& picture, int32_t pieceCount) const;
 
     std::string ToJson() const;
-    // nullopt with the reason when the bytes are not a whole settings file.
+    // nullopt with the reason when the bytes are not a whole settings file; an entry that is
+    // damaged by itself is left out and counted in dropped.
     static std::optional<Settings> Parse(const std::string& bytes, std::string& error);
 
     // The settings of this run, read once from the storage service. A damaged file gives one log
     // line, is set aside, and the defaults hold.
     static Settings& Current();
     // Writes Current(), with the sound setting as it now is, when it differs from what was last
-    // read or written.
+    // read or written (a game's moves change nothing here, and cost no writing).
     static bool Store();
     // Forgets Current() (tests).
     static void ResetForTests();

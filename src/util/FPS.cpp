@@ -19,7 +19,8 @@ std::string Density(float dpi) {
 } // namespace
 
 void FPS::Start() {
-    if (label) label->text = "0";
+    // Not `= "0"`: GCC 12 warns (-Wrestrict, wrongly) on assigning a literal here.
+    if (label) label->text.assign(1, '0');
     counter = 0;
     timer = 0;
     if (label) label->enabled = shown;

@@ -55,8 +55,9 @@ PictureLoader::Header ReadPng(const std::vector<unsigned char>& b) {
     }
 }
 
-// The size is in the first start-of-frame segment; the picture is whole when an end-of-image
-// marker follows the scan data (the entropy-coded data never holds one).
+// The size is in the first start-of-frame segment; the picture is whole when the walk through its
+// segments and scans reaches an end-of-image marker. Inside a scan's entropy-coded data a 0xff
+// byte is followed only by 0x00 or a restart marker, so the next other marker ends the scan.
 PictureLoader::Header ReadJpeg(const std::vector<unsigned char>& b) {
     PictureLoader::Header h;
     h.kind = PictureLoader::Header::Kind::Jpeg;
@@ -74,7 +75,7 @@ PictureLoader::Header ReadJpeg(const std::vector<unsigned char>& b) {
         }
         const unsigned char m = b[at++];
         if (m == 0x01 || m == 0xd8 || (m >= 0xd0 && m <= 0xd7)) continue; // no length field
-        if (m == 0xd9) return h; // end of image before any scan: no picture
+        if (m == 0xd9) return h; // the end (before any scan there is no picture)
         if (n - at < 2) {
             h.truncated = true;
             return h;
@@ -90,13 +91,13 @@ PictureLoader::Header ReadJpeg(const std::vector<unsigned char>& b) {
             h.width = static_cast<int>(Be16(&b[at + 5]));
             sized = true;
         }
-        if (m == 0xda) {
-            for (size_t i = n - 1; i > at; --i)
-                if (b[i] == 0xd9 && b[i - 1] == 0xff) return h;
-            h.truncated = true;
-            return h;
-        }
         at += len;
+        if (m == 0xda) {
+            if (++h.scans > PictureLoader::kMaxScans) return h;
+            while (at + 1 < n &&
+                   !(b[at] == 0xff && b[at + 1] != 0 && !(b[at + 1] >= 0xd0 && b[at + 1] <= 0xd7)))
+                ++at;
+        }
     }
 }
 
@@ -163,6 +164,10 @@ bool ReadChecked(const std::string& path, std::vector<unsigned char>& bytes,
     if (h.kind == PictureLoader::Header::Kind::Other)
         return Fail(fault, Fault::NotPicture,
                     Describe(path) + "not loaded: not a picture (PNG or JPEG)");
+    if (h.scans > PictureLoader::kMaxScans)
+        return Fail(fault, Fault::TooLarge,
+                    Describe(path) + "refused: it is drawn in more than " +
+                        std::to_string(PictureLoader::kMaxScans) + " scans");
     if (h.truncated)
         return Fail(fault, Fault::Damaged, Describe(path) + "not loaded: the file is truncated");
     return CheckSize(path, h.width, h.height, fault);

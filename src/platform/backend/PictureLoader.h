@@ -19,6 +19,9 @@ class PictureLoader {
     // together stay within a few hundred megabytes.
     static constexpr int64_t kMaxPixels = 24'000'000;
     static constexpr uint64_t kMaxFileBytes = 256ull << 20;
+    // A progressive JPEG is decoded scan by scan, each over the whole picture: a camera's file has
+    // about ten; a file of thousands would hold the game for as long as it takes.
+    static constexpr int kMaxScans = 100;
 
     using Fault = Assets::PictureFault;
     static Texture* Load(const std::string& path, int coverWidth = 0, int coverHeight = 0,
@@ -30,6 +33,7 @@ class PictureLoader {
         enum class Kind { Png, Jpeg, Other } kind = Kind::Other;
         int width = 0, height = 0;
         bool truncated = false;
+        int scans = 0; // of a JPEG, counted up to one past kMaxScans
     };
     static Header ReadHeader(const std::vector<unsigned char>& bytes);
     // The whole factor by which a width x height picture is reduced to cover the given size.

@@ -9,7 +9,7 @@ namespace tess {
 void ImagePages::AddThumb(Texture* picture) {
     if (!rootOwn) return;
     UIImageItem* item = Lib::AddObject<UIImageItem>(prefImage.Get(), rootOwn.Get());
-    if (item) item->SetData(picture);
+    if (item) item->SetData(picture, true);
 }
 
 void ImagePages::SetData(const std::vector<Texture*>& pictures, int32_t show) {
@@ -36,8 +36,12 @@ void ImagePages::ShowPage(int32_t p) {
     if (rootOwn) {
         rootOwn->SetActive(page > 0);
         const int32_t per = perPage > 0 ? perPage : 1;
-        for (size_t i = 0; i < rootOwn->ChildCount(); ++i)
-            rootOwn->Child(i)->SetActive(static_cast<int32_t>(i) / per == page - 1);
+        // Only the page shown holds thumbnails, decoded as it opens: a player may have thousands.
+        for (size_t i = 0; i < rootOwn->ChildCount(); ++i) {
+            const bool shown = static_cast<int32_t>(i) / per == page - 1;
+            rootOwn->Child(i)->SetActive(shown);
+            if (auto* item = rootOwn->Child(i)->GetComponent<UIImageItem>()) item->Shown(shown);
+        }
     }
     if (caption) caption->SetActive(page > 0);
     if (labelPage) labelPage->text = std::to_string(page + 1) + " / " + std::to_string(count);

@@ -7,16 +7,17 @@
 
 namespace tess {
 
-void Notice::Post(const std::string& text) {
+bool Notice::Post(const std::string& text) {
     Object* canvas = nullptr;
     for (Object* root : Engine::ActiveScene().Roots())
         if (root->name == "Canvas" && root->activeSelf()) canvas = root;
     Object* tmpl = Engine::LoadTemplate("Store/Notice");
-    if (!canvas || !tmpl || !tmpl->GetComponent<Notice>()) return;
+    if (!canvas || !tmpl || !tmpl->GetComponent<Notice>()) return false;
     for (Object* child : canvas->Children())
         if (child->GetComponent<Notice>()) Engine::DestroyImmediate(child);
     Notice* notice = Lib::AddObject<Notice>(tmpl->GetComponent<Notice>(), canvas, true);
     if (notice && notice->label) notice->label->text = text;
+    return notice != nullptr;
 }
 
 void Notice::Start() {

@@ -17,8 +17,9 @@ class Notice : public ComponentOf<Notice> {
     Ref<Label> label;
     float seconds = 3;
 
-    // Shows text over the active scene's canvas, in place of a notice already shown.
-    static void Post(const std::string& text);
+    // Shows text over the active scene's canvas, in place of a notice already shown; false when
+    // no scene shows a canvas yet.
+    static bool Post(const std::string& text);
 
     void Start() override;
     void Fields(FieldVisitor& v) override;

@@ -37,7 +37,7 @@ void Win_Board::Awake() {
     Board::paused = false;
     PlayStats::Reset();
     EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) {
-        if (Current()) PlayStats::moves += 1;
+        if (Current()) PlayStats::CountMove();
     });
 }
 
@@ -65,7 +65,7 @@ void Win_Board::Update() {
     finished_ = finished;
     if (controls && controls->activeSelf() == finished) controls->SetActive(!finished);
     const bool playing = board_ && !finished;
-    if (Current() && playing && !Board::paused) PlayStats::seconds += Time::deltaTime;
+    if (Current() && playing && !Board::paused) PlayStats::Tick(Time::deltaTime);
     if (hint_) {
         const bool held = btnPicture && btnPicture->pressed && Input::GetMouseButton(0);
         hint_->SetShown(held && playing && !Board::paused);

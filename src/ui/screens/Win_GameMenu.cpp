@@ -48,7 +48,10 @@ void Win_GameMenu::SetData(const Args& args) {
             continue;
         }
         UIImageItem* item = Lib::AddObject<UIImageItem>(prefImage.Get(), rootImages.Get());
-        if (item) item->SetData(picture);
+        if (item) {
+            item->SetData(picture);
+            item->Prefetch();
+        }
     }
     if (!own.empty())
         if (ImagePages* pages = Pages()) pages->SetData(own, 0);
