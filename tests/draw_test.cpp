@@ -229,6 +229,16 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
              atlas.SetPixel(3, 3, 0x80ff0000u);
              atlas.Apply();
          }},
+        {"a tinted one tinted anew",
+         [](DrawList& l) {
+             l[7].color = {0.5f, 1, 0.5f, 1};
+         }},
+        {"a piece moved under a wide translucent fill",
+         [](DrawList& l) {
+             l.insert(l.begin() + 1, Quad(0, 100, 320, 240, {1, 1, 1, 0.4f}));
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(3, 3);
+         }},
         {"an item fewer", [](DrawList& l) { l.erase(l.begin() + 2); }},
         {"a piece raised to the front", [](DrawList& l) { std::swap(l[3], l.back()); }},
     };

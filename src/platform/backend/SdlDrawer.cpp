@@ -329,28 +329,47 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
     const SDL_Rect screen{0, 0, surface_->w, surface_->h};
     if (dirty.w <= 0 || dirty.h <= 0 || !SDL_IntersectRect(&dirty, &screen, &dirty))
         return true; // the surface already shows this list
-    if (int64_t(dirty.w) * dirty.h * 2 > int64_t(screen.w) * screen.h) return false;
-    parts_.clear();
-    for (const DrawItem& item : list) {
-        const SDL_Rect b = Bounds(item);
-        if (!SDL_HasIntersection(&b, &dirty)) continue;
-        if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
-        const Texture* t = item.texture;
-        SDL_Rect dst{}, src{};
-        int flip = SDL_FLIP_NONE;
-        const Upright kind =
-            UprightRects(item, t ? t->width() : 0, t ? t->height() : 0, dst, src, flip);
-        const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                          Channel(item.color.a)};
-        if (kind == Upright::Other || (t && !Find(*t))) return false;
-        if (kind == Upright::Nothing) continue;
-        if (kind == Upright::Fill && c.a != 255) return false;
-        if (kind == Upright::Copy &&
-            (t->smooth || flip != SDL_FLIP_NONE || c.r != 255 || c.g != 255 || c.b != 255 ||
-             c.a != 255 || !Inside(dst, screen) || (item.clip && !Inside(dst, ClipOf(item))) ||
-             !Inside(src, {0, 0, t->width(), t->height()})))
-            return false;
-        parts_.push_back({&item, kind, dst, src, c});
+    // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to the area
+    // here, so the area grows until it holds each such item that reaches it whole; SDL then draws
+    // it under its own clip only, exactly as in a whole draw.
+    const auto tooLarge = [&] {
+        return int64_t(dirty.w) * dirty.h * 2 > int64_t(screen.w) * screen.h;
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        if (tooLarge()) return false;
+        parts_.clear();
+        for (const DrawItem& item : list) {
+            const SDL_Rect b = Bounds(item);
+            if (!SDL_HasIntersection(&b, &dirty)) continue;
+            if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
+            const Texture* t = item.texture;
+            if (t && !Find(*t)) return false; // a failed upload: the whole draw skips the item
+            SDL_Rect dst{}, src{};
+            int flip = SDL_FLIP_NONE;
+            const Upright kind =
+                UprightRects(item, t ? t->width() : 0, t ? t->height() : 0, dst, src, flip);
+            const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                              Channel(item.color.a)};
+            if (kind == Upright::Nothing) continue;
+            const bool direct = (kind == Upright::Fill && c.a == 255) ||
+                                (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE &&
+                                 c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+                                 Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))) &&
+                                 Inside(src, {0, 0, t->width(), t->height()}));
+            if (!direct) {
+                SDL_Rect whole;
+                if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
+                if (!Inside(whole, dirty)) {
+                    Unite(dirty, whole);
+                    grown = true;
+                    break;
+                }
+                parts_.push_back({&item, Upright::Other, dst, src, c});
+                continue;
+            }
+            parts_.push_back({&item, kind, dst, src, c});
+        }
     }
     // Every texture keeps its upload, as a whole draw would use it.
     for (const DrawItem& item : list)
@@ -360,10 +379,26 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
     SDL_FillRect(surface_, &dirty,
                  SDL_MapRGBA(surface_->format, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255));
     for (const auto& p : parts_) {
-        if (p.kind == Upright::Fill)
+        if (p.kind == Upright::Fill) {
             FillDirect(*p.item, p.dst, p.c, dirty);
-        else
+        } else if (p.kind == Upright::Copy) {
             CopyDirect(*p.item, p.src, p.dst, SDL_FLIP_NONE, p.c, dirty);
+        } else {
+            const DrawItem& item = *p.item;
+            SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
+            const SDL_Rect clip = ClipOf(item);
+            SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
+            batchTexture_ = texture;
+            if (!software_ || !DrawUpright(item, texture, p.c)) {
+                for (int k = 0; k < 4; ++k)
+                    vertices_.push_back(
+                        {{item.pos[k].x, item.pos[k].y}, p.c, {item.uv[k].x, 1.0f - item.uv[k].y}});
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    indices_.push_back(k);
+            }
+            Flush(texture);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
     }
     return true;
 }
