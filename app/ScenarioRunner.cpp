@@ -5,6 +5,7 @@
 #include "SceneDump.h"
 #include "boards/PlayView.h"
 #include "boards/Solvable.h"
+#include "content/PictureDrops.h"
 #include "platform/Engine.h"
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
@@ -240,9 +241,11 @@ class Runner {
         case Cmd::Pinch:
             return Pinch(n[0], n[1], n[2], n[3], n.size() > 4 ? static_cast<int>(n[4]) : 10, why);
         case Cmd::Drop:
-            // As the window delivers a drop: the game takes it up in the next frame.
+            // As the window delivers a drop: the game takes it up in the next frame and decodes it
+            // on a worker; the scenario waits for that work, so the next line finds it done.
             Input::DropFile(l.text);
             Frame();
+            content::PictureDrops::Finish(true);
             return true;
         case Cmd::Screenshot:
             if (!host_.Screenshot(l.text)) {

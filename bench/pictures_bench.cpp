@@ -94,6 +94,26 @@ void BM_AddPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_AddPhoto)->ArgName("jpeg")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// What the frame of a drop does itself: the header checks and the start of the worker that
+// decodes, fits and copies (timed here); the worker's end is waited for outside the timing.
+void BM_AddPhotoFrame(benchmark::State& state) {
+    const bool jpeg = state.range(0) != 0;
+    Folder folder("photoframe");
+    const std::string path = (folder.dir / "drops" / (jpeg ? "photo.jpg" : "photo.png")).string();
+    if (!WritePicture(path, 4000, 3000, Photo, jpeg)) throw std::runtime_error("no photo");
+    for (auto _ : state) {
+        std::string message;
+        auto adding = content::OwnPictures::StartAdd(path, message);
+        if (!adding) state.SkipWithError(message.c_str());
+        state.PauseTiming();
+        Texture* picture = nullptr;
+        if (adding) content::OwnPictures::FinishAdd(*adding, picture, message, true);
+        state.ResumeTiming();
+    }
+    state.counters["frame_budget_ms"] = 1000.0 / 60.0;
+}
+BENCHMARK(BM_AddPhotoFrame)->ArgName("jpeg")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // The largest picture accepted (24 million pixels): the decode's surface and one row in our
 // format at a time, never the full size as a texture.
 void BM_LoadLargestPicture(benchmark::State& state) {

@@ -13,7 +13,7 @@
 #include "platform/backend/PictureLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
     tess::Log::SetEcho(false);
     return 0;
 }
@@ -24,17 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    size_t before = tess::Log::Lines().size();
-    tess::Texture* t = tess::PictureLoader::Load(path);
-    size_t lines = tess::Log::Lines().size() - before;
-    if (t) {
-        if (t->width() > tess::PictureLoader::kMaxSide ||
-            t->height() > tess::PictureLoader::kMaxSide)
+    // As it is, and reduced to cover a board's picture (a JPEG's scaled decode, its orientation).
+    for (const int cover : {0, 1}) {
+        size_t before = tess::Log::Lines().size();
+        tess::Texture* t = tess::PictureLoader::Load(path, cover * 480, cover * 360);
+        size_t lines = tess::Log::Lines().size() - before;
+        if (t) {
+            if (t->width() > tess::PictureLoader::kMaxSide ||
+                t->height() > tess::PictureLoader::kMaxSide)
+                __builtin_trap();
+            delete t;
+        } else if (lines != 1) {
             __builtin_trap();
-        delete t;
-    } else if (lines != 1) {
-        __builtin_trap();
+        }
+        tess::Log::Clear();
     }
-    tess::Log::Clear();
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test; does nothing when all are there.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev nlohmann-json3-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libjpeg-dev libwebp-dev libsdl2-ttf-dev nlohmann-json3-dev
   fonts-dejavu-core libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -151,6 +151,50 @@ TYPED_TEST(EveryBoard, PlayNoticesNameTheGroupConcerned) {
     EXPECT_EQ(counts[EventName::BoardGroupsJoined], 0);
 }
 
+// One rule for moves on every board: a move is a drop that changes where a piece lies on the
+// picture (a snap, a join, a placement, a swap); a drop that leaves it no nearer is none.
+TYPED_TEST(EveryBoard, AMoveIsADropThatChangesWhereAPieceLiesOnThePicture) {
+    const struct {
+        const char* drop;
+        int moves;
+    } cases[] = {
+        {"let go where it was taken", 0},
+        {"let go a little way off, on no place", 0}, // a loose jigsaw piece stays where it lands
+        {"the solver's stroke: a snap, a placement or a swap", 1},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].drop);
+        if (i > 0) {
+            this->TearDown();
+            this->SetUp();
+        }
+        this->Start(3, 480, 360);
+        Object* listener = Object::Create("MoveCounter");
+        int moves = 0, shifts = 0;
+        EventDispatcher::Add(EventName::BoardMove, listener->AddComponent<Lib>(),
+                             [&](const Args&) { ++moves; });
+        EventDispatcher::Add(EventName::BoardShifted, listener->GetComponent<Lib>(),
+                             [&](const Args&) { ++shifts; });
+        CellGroup* own = this->Pickable();
+        ASSERT_TRUE(own);
+        const Vec3 at = ScreenOf(*own->object());
+        if (i == 0) {
+            DragLine(at, at, 2);
+        } else if (i == 1) {
+            DragLine(at, at + Vec3(0, 30, 0), 4);
+        } else {
+            const std::optional<SolveMove> m = this->board->NextSolveMove();
+            ASSERT_TRUE(m);
+            DragLine(m->from, m->to);
+        }
+        Frames(60); // glides end
+        EXPECT_EQ(moves, cases[i].moves);
+        if (i == 1 && std::is_same_v<TypeParam, Board_Puzzle>) {
+            EXPECT_EQ(shifts, 1) << "kept, though not counted";
+        }
+    }
+}
+
 // While paused a board takes no press and moves nothing, gliding pieces included; afterwards it
 // goes on where it stopped.
 TYPED_TEST(EveryBoard, APausedBoardStandsStill) {

@@ -2,6 +2,9 @@
 // instead of going through SDL's software renderer. Guard: every screen the scenarios show comes
 // out pixel for pixel as SDL's own path draws it.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <SDL.h>
 
@@ -101,6 +104,12 @@ TEST_F(DrawTest, DirectDrawMatchesSdlsSoftwarePathOnEveryScreen) {
          7},
         {"game over over a board", 1280, 720,
          toJigsaw + "click Thumb_jigsaw_lake\nwait 0.5\nload Win_GameOver\nframes 20\n", 3},
+        // A game left for the main menu, listed in "In progress", with the question over it.
+        {"in progress and a question", 1280, 720,
+         toJigsaw + "click Thumb_jigsaw_lake\nwait 0.5\nkey Escape\nframes 20\nclick "
+                    "Btn_MainMenu\nframes 20\nclick Btn_Continue\nframes 20\nclick "
+                    "Game_0/Btn_Drop\nframes 20\n",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +120,12 @@ TEST_F(DrawTest, DirectDrawMatchesSdlsSoftwarePathOnEveryScreen) {
         o.seed = 7;
         o.width = c.width;
         o.height = c.height;
+        // A folder of its own: a game left for a menu is kept, never in the player's folder.
+        const std::filesystem::path data =
+            std::filesystem::temp_directory_path() / ("tessera-draw-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        const std::string savedData = Assets::DataDir();
+        Assets::SetDataDir(data.string());
         ASSERT_FALSE(app->Start(o));
         const size_t cut = c.walk.find("click Thumb");
         if (c.pieces && cut != std::string::npos) {
@@ -129,6 +144,8 @@ TEST_F(DrawTest, DirectDrawMatchesSdlsSoftwarePathOnEveryScreen) {
         EXPECT_TRUE(a == b) << FirstDifference(a, b, c.width);
         app->Stop(0);
         app.reset();
+        Assets::SetDataDir(savedData);
+        std::filesystem::remove_all(data);
     }
 }
 

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+#ifdef TESSERA_TEST_WEBP
+#include <webp/encode.h>
+#endif
 
 #include "content/Pictures.h"
 #include "picture_files.h"
@@ -234,3 +245,173 @@ TEST_F(PicturesTest, APictureThatFailsLateIsGreyWithItsOneLine) {
         EXPECT_NE(Log::Lines()[0].find("cannot be decoded"), std::string::npos);
     }
 }
+
+namespace {
+
+// A JPEG written row by row (no picture of its size is ever held), each pixel from fn (0, 0 at
+// the top-left), with an EXIF orientation when it is not 1.
+bool WriteJpeg(const std::string& path, int w, int h, int orientation,
+               const std::function<uint32_t(int, int)>& fn) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 80, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    if (orientation != 1) {
+        // "Exif\0\0", then a little-endian TIFF with one IFD entry: 0x0112, SHORT, 1, value.
+        const unsigned char exif[] = {'E', 'x',  'i',  'f', 0,
+                                      0,   'I',  'I',  42,  0,
+                                      8,   0,    0,    0,   1,
+                                      0,   0x12, 0x01, 3,   0,
+                                      1,   0,    0,    0,   static_cast<unsigned char>(orientation),
+                                      0,   0,    0,    0,   0,
+                                      0,   0};
+        jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+    }
+    std::vector<unsigned char> row(size_t(w) * 3);
+    while (c.next_scanline < c.image_height) {
+        const int y = int(c.next_scanline);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = fn(x, y);
+            row[size_t(x) * 3] = (p >> 16) & 0xff;
+            row[size_t(x) * 3 + 1] = (p >> 8) & 0xff;
+            row[size_t(x) * 3 + 2] = p & 0xff;
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&c, &line, 1);
+    }
+    jpeg_finish_compress(&c);
+    const bool ok = WriteBytes(path, std::string(reinterpret_cast<char*>(mem), size));
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    return ok;
+}
+
+// Left half red, right half blue, as stored.
+uint32_t Halves(int x, int w) {
+    return x < w / 2 ? 0xffe02020u : 0xff2020e0u;
+}
+bool Reddish(uint32_t p) {
+    return Channel(p, 16) > 150 && Channel(p, 0) < 100;
+}
+bool Bluish(uint32_t p) {
+    return Channel(p, 0) > 150 && Channel(p, 16) < 100;
+}
+
+} // namespace
+
+// A phone's 48-megapixel photo is shrunk while it is decoded (at 1/8 by the decoder), not
+// refused; past the cap from the header it still is.
+TEST_F(PicturesTest, AFortyEightMegapixelPhotoIsShrunkWhileDecoded) {
+    const int w = 8000, h = 6000;
+    const std::string path = Temp("phone.jpg");
+    ASSERT_TRUE(WriteJpeg(path, w, h, 1, [&](int x, int) { return Halves(x, w); }));
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(Assets::ProbePicture(path, pw, ph));
+    EXPECT_EQ(pw, w);
+    std::unique_ptr<Texture> tex(content::LoadFitted(path, "phone"));
+    ASSERT_TRUE(tex) << ::testing::PrintToString(Log::Lines());
+    EXPECT_EQ(tex->width(), content::kPictureWidth);
+    EXPECT_EQ(tex->height(), content::kPictureHeight);
+    EXPECT_TRUE(Reddish(tex->GetPixel(10, 100)));
+    EXPECT_TRUE(Bluish(tex->GetPixel(tex->width() - 10, 100)));
+
+    // The cap: 16384 x 12800 (210 million pixels) is refused from its header alone.
+    std::string big = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x32\x00\x40\x00\x03", 12) +
+                      std::string(9, '\x01') + "\xFF\xDA" + std::string("\x00\x02", 2) + "\xFF\xD9";
+    ASSERT_TRUE(WriteBytes(Temp("huge.jpg"), big));
+    Log::Clear();
+    Assets::PictureFault fault = Assets::PictureFault::None;
+    EXPECT_FALSE(Assets::ProbePicture(Temp("huge.jpg"), pw, ph, &fault));
+    EXPECT_EQ(fault, Assets::PictureFault::TooLarge);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("has more than 200000000 pixels"), std::string::npos)
+        << Log::Lines()[0];
+}
+
+// A photo's EXIF orientation is honoured: a portrait photo taken with the phone turned (6) shows
+// upright, and its size is the size shown.
+TEST_F(PicturesTest, APhotosExifOrientationIsHonoured) {
+    // Where the stored left (red) half shows: left, right, top or bottom.
+    const struct {
+        int orientation;
+        bool portrait;
+        const char* red;
+    } cases[] = {{1, false, "left"},  {3, false, "right"}, {6, true, "top"},
+                 {8, true, "bottom"}, {2, false, "right"}, {5, true, "top"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const std::string path = Temp("turned.jpg");
+        ASSERT_TRUE(
+            WriteJpeg(path, 640, 480, c.orientation, [](int x, int) { return Halves(x, 640); }));
+        int w = 0, h = 0;
+        ASSERT_TRUE(Assets::ProbePicture(path, w, h));
+        EXPECT_EQ(w, c.portrait ? 480 : 640);
+        EXPECT_EQ(h, c.portrait ? 640 : 480);
+        std::unique_ptr<Texture> tex(content::LoadFitted(path, "turned"));
+        ASSERT_TRUE(tex);
+        EXPECT_EQ(tex->width() < tex->height(), c.portrait);
+        const int tw = tex->width(), th = tex->height();
+        // Row 0 is the bottom row.
+        const uint32_t left = tex->GetPixel(5, th / 2), right = tex->GetPixel(tw - 5, th / 2);
+        const uint32_t top = tex->GetPixel(tw / 2, th - 5), bottom = tex->GetPixel(tw / 2, 5);
+        const std::string red = c.red;
+        const bool shown = red == "left"    ? Reddish(left) && Bluish(right)
+                           : red == "right" ? Reddish(right) && Bluish(left)
+                           : red == "top"   ? Reddish(top) && Bluish(bottom)
+                                            : Reddish(bottom) && Bluish(top);
+        EXPECT_TRUE(shown) << "red on the " << red;
+    }
+}
+
+#ifdef TESSERA_TEST_WEBP
+// A WebP picture (what many phones save) is read like the others: its size from its header,
+// fitted to the board, its colours kept; a cut-off one is refused as damaged.
+TEST_F(PicturesTest, AWebpPictureIsReadLikeTheOthers) {
+    const int w = 320, h = 240;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = Halves(x, w);
+            uint8_t* px = &rgb[(size_t(y) * w + x) * 3];
+            px[0] = (p >> 16) & 0xff;
+            px[1] = (p >> 8) & 0xff;
+            px[2] = p & 0xff;
+        }
+    for (const bool lossless : {false, true}) {
+        SCOPED_TRACE(lossless ? "lossless" : "lossy");
+        uint8_t* out = nullptr;
+        const size_t size = lossless ? WebPEncodeLosslessRGB(rgb.data(), w, h, w * 3, &out)
+                                     : WebPEncodeRGB(rgb.data(), w, h, w * 3, 80, &out);
+        ASSERT_GT(size, 0u);
+        const std::string bytes(reinterpret_cast<char*>(out), size);
+        WebPFree(out);
+        const std::string path = Temp("phone.webp");
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        int pw = 0, ph = 0;
+        ASSERT_TRUE(Assets::ProbePicture(path, pw, ph));
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        std::unique_ptr<Texture> tex(content::LoadFitted(path, "phone"));
+        ASSERT_TRUE(tex) << ::testing::PrintToString(Log::Lines());
+        EXPECT_EQ(tex->width(), content::kPictureWidth);
+        EXPECT_TRUE(Reddish(tex->GetPixel(10, 100)));
+        EXPECT_TRUE(Bluish(tex->GetPixel(tex->width() - 10, 100)));
+
+        ASSERT_TRUE(WriteBytes(path, bytes.substr(0, bytes.size() / 2)));
+        Log::Clear();
+        Assets::PictureFault fault = Assets::PictureFault::None;
+        EXPECT_FALSE(Assets::ProbePicture(path, pw, ph, &fault));
+        EXPECT_EQ(fault, Assets::PictureFault::Damaged);
+    }
+}
+#endif

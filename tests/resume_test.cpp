@@ -71,7 +71,7 @@ std::vector<const json*> Objects(const json& dump) {
     return all;
 }
 
-// The jigsaw board of a scene dump, its groups by key.
+// The board of a scene dump (of any kind), its groups by key.
 std::vector<Group> BoardOf(const json& dump) {
     std::map<std::string, const json*> byPath;
     for (const json* o : Objects(dump))
@@ -83,7 +83,9 @@ std::vector<Group> BoardOf(const json& dump) {
     };
     std::vector<Group> groups;
     for (const auto& [path, o] : byPath) {
-        const json* board = component(*o, "Board_Puzzle");
+        const json* board = nullptr;
+        for (const char* type : {"Board_Puzzle", "Board_PuzzleLogic", "Board_Mosaic"})
+            if (!board) board = component(*o, type);
         if (!board) continue;
         for (const json& gp : (*board)["groups"]) {
             const json& go = *byPath.at(gp);
@@ -242,6 +244,17 @@ long BoardPixelsDiffering(const std::string& a, const std::string& b) {
     return differing;
 }
 
+// The saved games in a data folder.
+int GamesUnderWay(const fs::path& data) {
+    int n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        n += name.rfind("game-", 0) == 0 && it->path().extension() == ".json";
+    }
+    return n;
+}
+
 // How each run reaches the board: the picture (a built-in one, or a photo the player drops onto
 // the window, here a screenshot of the main menu) and 5 x 5 jigsaw pieces.
 struct Start {
@@ -303,11 +316,13 @@ TEST_P(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
                        (dir / "before.png").string() + "\nquit\n"),
               0)
         << ReadAll(dir / "play.log");
-    ASSERT_TRUE(fs::exists(dir / "data" / "save.json"));
+    ASSERT_EQ(GamesUnderWay(dir / "data"), 1);
 
     const std::string after = (dir / "after.json").string(), end = (dir / "end.json").string();
     ASSERT_EQ(Play(dir, "continue", data,
-                   "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nwait 0.5\ndump " +
+                   "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nframes 3\nclick "
+                   "Game_0/Btn_Resume\n"
+                   "wait 0.5\ndump " +
                        after + "\nscreenshot " + (dir / "after.png").string() +
                        "\nsolve 300\nwait 1\ntap 640 360\nwait 0.5\ndump " + end + "\nscreenshot " +
                        (dir / "end.png").string() + "\n",
@@ -347,7 +362,7 @@ TEST_P(Resume, AJigsawLeftHalfwayComesBackInANewRunAndPlaysToItsRecord) {
     // Played to the end: the record is shown and the save is gone.
     const json finished = json::parse(ReadAll(end));
     EXPECT_EQ(LabelText(finished, "Record").value_or("").rfind("New record!", 0), 0u);
-    EXPECT_FALSE(fs::exists(dir / "data" / "save.json"));
+    EXPECT_EQ(GamesUnderWay(dir / "data"), 0);
     EXPECT_NE(ReadAll(dir / "data" / "settings.json").find(start.picture), std::string::npos);
     // TESSERA_KEEP_RESUME keeps the runs' files and screenshots for a look.
     if (!std::getenv("TESSERA_KEEP_RESUME")) fs::remove_all(dir);
@@ -357,3 +372,70 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Resume, ::testing::ValuesIn(kStarts),
                          [](const ::testing::TestParamInfo<Start>& info) {
                              return std::string(info.param.name);
                          });
+
+// Three games under way, one of each kind, left in one run and resumed in the next: "In progress"
+// lists them newest first, and each comes back exactly as it was left, though the new run's seed
+// would deal every board differently.
+TEST(ResumeMany, ThreeGamesUnderWayEachComeBackExactlyInTheNextRun) {
+    const fs::path dir = fs::temp_directory_path() / ("tessera-many-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string data = (dir / "data").string();
+    const struct {
+        const char* button;
+        const char* thumb;
+        const char* title;
+    } games[] = {{"Btn_Jigsaw", "Thumb_jigsaw_lake", "Jigsaw"},
+                 {"Btn_Logic", "Thumb_logic_glass", "Logic"},
+                 {"Btn_Mosaic", "Thumb_mosaic_reef", "Mosaic"}};
+    const std::string toMain = "key Escape\nframes 20\nclick Btn_MainMenu\nframes 20\n";
+    std::string first = "frames 2\nclick Btn_Play\nframes 3\n";
+    for (int i = 0; i < 3; ++i)
+        first += std::string("click ") + games[i].button + "\nframes 3\nclick Btn_Plus\nclick " +
+                 games[i].thumb + "\nwait 2\ndump " +
+                 (dir / ("left" + std::to_string(i) + ".json")).string() + "\n" +
+                 (i < 2 ? toMain : "quit\n");
+    ASSERT_EQ(Play(dir, "first", data, first), 0) << ReadAll(dir / "first.log");
+    ASSERT_EQ(GamesUnderWay(dir / "data"), 3);
+
+    // The oldest is always last: resuming it makes it the newest.
+    std::string second =
+        "frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nframes 20\ndump " +
+        (dir / "list.json").string() + "\n";
+    for (int i = 0; i < 3; ++i)
+        second += "click Game_2/Btn_Resume\nwait 2\ndump " +
+                  (dir / ("back" + std::to_string(i) + ".json")).string() + "\n" + toMain +
+                  (i < 2 ? "click Btn_Continue\nframes 20\n" : "");
+    ASSERT_EQ(Play(dir, "second", data, second, 6), 0) << ReadAll(dir / "second.log");
+
+    const json list = json::parse(ReadAll(dir / "list.json"));
+    for (int i = 0; i < 3; ++i) {
+        std::optional<std::string> kind;
+        for (const json* o : Objects(list))
+            if (std::string((*o)["path"]).find("Game_" + std::to_string(i) + "/Btn_Resume/Kind") !=
+                std::string::npos)
+                for (const json& c : (*o)["components"])
+                    if (c["type"] == "Label") kind = c["text"];
+        ASSERT_TRUE(kind) << i;
+        EXPECT_EQ(kind->rfind(games[2 - i].title, 0), 0u) << *kind;
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(games[i].title);
+        const std::vector<Group> left =
+            BoardOf(json::parse(ReadAll(dir / ("left" + std::to_string(i) + ".json"))));
+        const std::vector<Group> back =
+            BoardOf(json::parse(ReadAll(dir / ("back" + std::to_string(i) + ".json"))));
+        ASSERT_GE(left.size(), 9u);
+        ASSERT_EQ(back.size(), left.size());
+        for (size_t k = 0; k < left.size(); ++k) {
+            EXPECT_EQ(back[k].setted, left[k].setted);
+            EXPECT_NEAR(back[k].x, left[k].x, 1e-3);
+            EXPECT_NEAR(back[k].y, left[k].y, 1e-3);
+            ASSERT_EQ(back[k].pieces.size(), left[k].pieces.size());
+            for (size_t p = 0; p < left[k].pieces.size(); ++p)
+                EXPECT_EQ(back[k].pieces[p].number, left[k].pieces[p].number);
+        }
+    }
+    EXPECT_EQ(GamesUnderWay(dir / "data"), 3) << "each is still under way";
+    if (!std::getenv("TESSERA_KEEP_RESUME")) fs::remove_all(dir);
+}

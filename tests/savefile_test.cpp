@@ -88,6 +88,7 @@ TEST(SavedGameFile, TextIsTheLibrarysOwnDumpOfTheDocument) {
             {"nextGroup", s.nextGroup},
             {"seconds", s.seconds},
             {"moves", s.moves},
+            {"played", s.played},
             {"view", {{"zoom", s.zoom}, {"centre", json::array({s.centre.x, s.centre.y})}}}};
         return doc.dump(-1, ' ', false, json::error_handler_t::replace);
     };
@@ -107,6 +108,7 @@ TEST(SavedGameFile, TextIsTheLibrarysOwnDumpOfTheDocument) {
              s.kind = std::numeric_limits<int32_t>::min();
              s.nextGroup = 3;
              s.zoom = 2.75f;
+             s.played = int64_t(1) << 53;
              s.centre = Vec2(-0.3f, 1e-9f);
          }},
         {"a name to escape", [](SavedGame& s) { s.picture = "a \"q\" \\ \t\x01 \xc3\xa9 \xff."; }},

@@ -29,8 +29,11 @@
 #include "save/SaveKeeper.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
+#include "ui/UIRoot.h"
+#include "ui/screens/InProgressEntry.h"
 #include "ui/screens/LeaveGame.h"
 #include "ui/screens/Win_GameMenu.h"
+#include "ui/screens/Win_InProgress.h"
 
 using namespace tess;
 using nlohmann::json;
@@ -53,6 +56,12 @@ class MemoryStorage : public Storage {
     bool Remove(const std::string& name) override {
         files.erase(name);
         return true;
+    }
+    std::vector<std::string> List(const std::string& prefix) override {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        return names;
     }
 };
 
@@ -143,6 +152,18 @@ struct SavesTest : ::testing::Test {
                 if (Object* f = walk(sc->Root(i))) return f;
         return nullptr;
     }
+    // The game kept for that kind and picture, read back as the next run would.
+    std::optional<SavedGame> Kept(int32_t kind, const std::string& picture) {
+        std::string error;
+        auto it = storage->files.find(SaveFile::NameFor(kind, picture));
+        return it == storage->files.end() ? std::nullopt : SavedGame::Parse(it->second, error);
+    }
+    size_t GamesKept() const {
+        size_t n = 0;
+        for (const auto& [name, bytes] : storage->files)
+            n += name.rfind("game-", 0) == 0 && name.find(".damaged") == std::string::npos;
+        return n;
+    }
     // The slots of a 2 x 2 mosaic of the picture, as its board lays them out, slot 3 first (as
     // Fresh's tiles stand in them). The game then starts afresh.
     std::vector<Vec3> MosaicSlots(const std::string& picture) {
@@ -219,21 +240,24 @@ TEST_F(SavesTest, ABadSaveIsSetAsideWithOneLineAndTheGameStartsFresh) {
          true},
         {"no piece on offer",
          edit(Fresh(2, "logic_tiles").ToJson(), [](json& j) { j["nextGroup"] = -1; }), true},
-        {"picture gone", edit(good, [](json& j) { j["picture"] = "jigsaw_not_there"; }), false},
+        // Set aside too: a picture that failed to read this once may be back at the next start.
+        {"picture gone", edit(good, [](json& j) { j["picture"] = "jigsaw_not_there"; }), true},
     };
     StartGame();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        storage->files = {{"save.json", c.bytes}};
-        const size_t lines = Log::Lines().size();
-        EXPECT_FALSE(SaveKeeper::CanContinue());
-        ASSERT_EQ(Log::Lines().size(), lines + 1) << "one line";
-        EXPECT_FALSE(storage->Read("save.json")) << "not met again at the next start";
-        EXPECT_EQ(storage->Read("save.json.damaged"),
-                  c.keptAside ? std::optional<std::string>(c.bytes) : std::nullopt);
-        EXPECT_FALSE(SaveKeeper::Continue());
-        EXPECT_EQ(Log::Lines().size(), lines + 1);
-    }
+    // The single save of earlier versions and a game under way of today meet the same checks.
+    for (const std::string name : {"save.json", "game-1-0123456789abcdef.json"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name + ": " + c.what);
+            storage->files = {{name, c.bytes}};
+            const size_t lines = Log::Lines().size();
+            EXPECT_FALSE(SaveKeeper::CanContinue());
+            ASSERT_EQ(Log::Lines().size(), lines + 1) << "one line";
+            EXPECT_FALSE(storage->Read(name)) << "not met again at the next start";
+            EXPECT_EQ(storage->Read(name + ".damaged"),
+                      c.keptAside ? std::optional<std::string>(c.bytes) : std::nullopt);
+            EXPECT_FALSE(SaveKeeper::Continue());
+            EXPECT_EQ(Log::Lines().size(), lines + 1);
+        }
     EXPECT_FALSE(Board()) << "no board was started from a bad save";
     EXPECT_FALSE(Find("Btn_Continue")->activeSelf());
 }
@@ -270,11 +294,11 @@ TEST_F(SavesTest, EveryKindContinuesItsSaveAndKeepsItAgainOnClosing) {
             }
         }
         // Closing keeps it again, as it now stands.
+        EXPECT_FALSE(storage->files.count("save.json")) << "moved to its own name";
         storage->files.clear();
         Engine::Notify(AppNotice::Closing);
-        std::string error;
-        const std::optional<SavedGame> again = SavedGame::Parse(storage->files["save.json"], error);
-        ASSERT_TRUE(again) << error;
+        const std::optional<SavedGame> again = Kept(kind, picture);
+        ASSERT_TRUE(again);
         EXPECT_EQ(again->kind, kind);
         EXPECT_EQ(again->cuts.size(), saved.cuts.size());
         for (size_t i = 0; i < saved.cuts.size(); ++i)
@@ -315,22 +339,73 @@ TEST_F(SavesTest, TheSoundAndEachKindsPieceCountCarryOverToTheNextRun) {
     Sound::SetMuted(false);
 }
 
-TEST_F(SavesTest, ANewGameTakesThePlaceOfTheOneKept) {
+TEST_F(SavesTest, ANewGameOfAnotherPuzzleLeavesTheOthersUnderWay) {
     storage->files = {{"save.json", Fresh(1, "jigsaw_lake").ToJson()}};
     StartGame();
     ASSERT_TRUE(SaveKeeper::CanContinue());
     EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(3)});
     Frames(3); // the game menu opens
-    EventDispatcher::SendEvent(EventName::BoardStartGame,
+    EventDispatcher::SendEvent(EventName::GameSelectImage,
                                Args{Content::currentGame->images.front()});
-    EXPECT_FALSE(storage->files.count("save.json")) << "the old game is not offered any more";
+    EXPECT_FALSE(Find("Win_Confirm")) << "nothing of this puzzle is under way: no question";
     Frames(12);
     Engine::Notify(AppNotice::FocusLost);
-    std::string error;
-    const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
-    ASSERT_TRUE(kept) << error;
-    EXPECT_EQ(kept->kind, 3);
+    const std::optional<SavedGame> kept = Kept(3, Content::currentGame->images.front()->name);
+    ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->cuts.empty()) << "mosaic tiles have no tabs";
+    const std::optional<SavedGame> old = Kept(1, "jigsaw_lake");
+    ASSERT_TRUE(old) << "the jigsaw is still under way";
+    EXPECT_EQ(old->moves, 7);
+    EXPECT_GT(kept->played, old->played) << "the newer game comes first";
+    EXPECT_EQ(SaveKeeper::Games().front().game.kind, 3);
+}
+
+// Starting a puzzle that is under way asks first: continue it, start it again, or neither.
+TEST_F(SavesTest, StartingAPuzzleUnderWayAgainAsksFirst) {
+    const struct {
+        const char* answer; // the button tapped, or the back key
+        bool replaced;      // the board is a fresh deal and the old save is gone
+        bool boardStarts;
+    } cases[] = {
+        {"Btn_No", false, true}, // "Continue it"
+        {"Btn_Yes", true, true}, // "Start again"
+        {"Escape", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        SetUp();
+        SavedGame lake = Fresh(1, "jigsaw_lake");
+        storage->files = {{SaveFile::NameFor(1, "jigsaw_lake"), lake.ToJson()},
+                          {SaveFile::NameFor(2, "logic_glass"), Fresh(2, "logic_glass").ToJson()}};
+        const std::string logic = storage->files[SaveFile::NameFor(2, "logic_glass")];
+        StartGame();
+        EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+        Frames(3);
+        Texture* picture = nullptr;
+        for (Texture* t : Content::currentGame->images)
+            if (t->name == "jigsaw_lake") picture = t;
+        ASSERT_TRUE(picture);
+        EventDispatcher::SendEvent(EventName::GameSelectImage, Args{picture});
+        Frames(20);
+        Object* question = Find("Win_Confirm");
+        ASSERT_TRUE(question && question->activeInHierarchy());
+        EXPECT_FALSE(Board()) << "nothing starts before the answer";
+        EXPECT_TRUE(Kept(1, "jigsaw_lake"));
+        if (std::string(c.answer) == "Escape") {
+            Input::PressKey(Key::Escape);
+        } else {
+            Find(c.answer)->GetComponent<Button>()->Invoke();
+        }
+        Frames(20);
+        EXPECT_EQ(bool(Board()), c.boardStarts);
+        if (c.boardStarts) {
+            EXPECT_EQ(PlayStats::moves, c.replaced ? 0 : 7);
+        }
+        EXPECT_EQ(bool(Kept(1, "jigsaw_lake")), !c.replaced);
+        EXPECT_EQ(storage->files[SaveFile::NameFor(2, "logic_glass")], logic)
+            << "another puzzle's save is never touched";
+        TearDown();
+    }
 }
 
 TEST_F(SavesTest, TheMainMenuOnlyLooksAndLeavingForItKeepsTheClock) {
@@ -349,9 +424,8 @@ TEST_F(SavesTest, TheMainMenuOnlyLooksAndLeavingForItKeepsTheClock) {
     // Going back to the main menu keeps the game as it stands, its clock too.
     LeaveGame::BackMainMenu();
     Frames(3);
-    std::string error;
-    const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
-    ASSERT_TRUE(kept) << error;
+    const std::optional<SavedGame> kept = Kept(1, "jigsaw_lake");
+    ASSERT_TRUE(kept);
     EXPECT_EQ(kept->seconds, 100);
     EXPECT_TRUE(Find("Btn_Continue")->activeSelf());
 }
@@ -402,13 +476,14 @@ TEST_F(SavesTest, MovesRewriteTheSaveButNotTheSettings) {
     Frames(30);
     ASSERT_TRUE(Board() && Board()->Playing());
     const int settingsBefore = disk->writesOf["settings.json"];
-    const int savesBefore = disk->writesOf["save.json"];
+    const std::string game = SaveFile::NameFor(1, Content::currentGame->images.front()->name);
+    const int savesBefore = disk->writesOf[game];
     for (int move = 0; move < 10; ++move) {
         EventDispatcher::SendEvent(EventName::BoardMove, Args{});
         Frames(1);
     }
     EXPECT_EQ(disk->writesOf["settings.json"], settingsBefore);
-    EXPECT_EQ(disk->writesOf["save.json"], savesBefore + 10);
+    EXPECT_EQ(disk->writesOf[game], savesBefore + 10);
     // A change is still written: the sound switched off.
     Sound::SetMuted(true);
     EventDispatcher::SendEvent(EventName::BoardMove, Args{});
@@ -429,10 +504,9 @@ TEST_F(SavesTest, AMosaicTileInHandOrGlidingIsKeptInItsSlot) {
     const Vec3 slot = tile.object()->localPosition;
     const Vec3 at = Camera::main()->WorldToScreen(tile.object()->WorldPosition());
     auto keptAt = [&]() -> std::optional<Vec3> {
-        storage->files.erase("save.json");
+        storage->files.clear();
         Engine::Notify(AppNotice::FocusLost);
-        std::string error;
-        const std::optional<SavedGame> kept = SavedGame::Parse(storage->files["save.json"], error);
+        const std::optional<SavedGame> kept = Kept(3, Game::image->name);
         if (!kept) return std::nullopt;
         return kept->groups[size_t(tile.index)].position;
     };
@@ -471,7 +545,7 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         ASSERT_TRUE(Board() && Board()->gameover);
         ASSERT_FALSE(Find("Win_GameOver")) << "the notice must come before the window";
         Engine::Notify(notice);
-        EXPECT_FALSE(storage->files.count("save.json")) << "a finished game is not continued";
+        EXPECT_EQ(GamesKept(), 0u) << "a finished game is not continued";
         std::string error;
         const std::optional<Settings> kept =
             Settings::Parse(storage->files["settings.json"], error);
@@ -483,7 +557,130 @@ TEST_F(SavesTest, AGameFinishedJustBeforeTheAppClosesIsNotOfferedAgain) {
         ASSERT_TRUE(host.Run("wait 1", why)) << why;
         EXPECT_TRUE(Find("Win_GameOver"));
         EXPECT_TRUE(SaveKeeper::LastOutcome());
-        EXPECT_FALSE(storage->files.count("save.json"));
+        EXPECT_EQ(GamesKept(), 0u);
         TearDown();
+    }
+}
+
+// "In progress" from the main menu's Continue: the games under way newest first, each dropped only
+// after asking and only its own save; a hundred of them in pages.
+TEST_F(SavesTest, InProgressListsTheGamesNewestFirstAndDropsOnlyTheOneAsked) {
+    const struct {
+        int32_t kind;
+        const char* picture;
+        int64_t played;
+    } games[] = {{1, "jigsaw_lake", 5}, {2, "logic_glass", 9}, {3, "mosaic_reef", 7}};
+    for (const auto& g : games) {
+        SavedGame s = Fresh(g.kind, g.picture);
+        s.played = g.played;
+        s.groups[1].setted = true; // one of four placed
+        storage->files[SaveFile::NameFor(g.kind, g.picture)] = s.ToJson();
+    }
+    StartGame();
+    Find("Btn_Continue")->GetComponent<Button>()->Invoke();
+    Frames(20);
+    Object* window = Find("Win_InProgress");
+    ASSERT_TRUE(window);
+    auto entry = [&](int i) -> InProgressEntry* {
+        Object* o = Find("Game_" + std::to_string(i));
+        return o && o->activeInHierarchy() ? o->GetComponent<InProgressEntry>() : nullptr;
+    };
+    const char* order[] = {"Logic  2 \xC3\x97 2   glass", "Mosaic  2 \xC3\x97 2   reef",
+                           "Jigsaw  2 \xC3\x97 2   lake"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(entry(i));
+        EXPECT_EQ(entry(i)->labelKind->text, order[i]);
+        EXPECT_EQ(entry(i)->labelDetail->text, "1 / 4 placed   0:42");
+        EXPECT_EQ(entry(i)->resume->operation, "Resume");
+        EXPECT_EQ(entry(i)->resume->value, i);
+    }
+    EXPECT_FALSE(Find("Pager")->activeSelf()) << "one page";
+
+    const std::map<std::string, std::string> before = storage->files;
+    for (const char* answer : {"Btn_No", "Btn_Yes"}) { // "Keep", then "Drop"
+        entry(1)->drop->Invoke();
+        Frames(20);
+        ASSERT_TRUE(Find("Win_Confirm"));
+        EXPECT_EQ(storage->files, before) << "nothing goes before the answer";
+        Find(answer)->GetComponent<Button>()->Invoke();
+        Frames(20);
+    }
+    std::map<std::string, std::string> expected = before;
+    expected.erase(SaveFile::NameFor(3, "mosaic_reef"));
+    EXPECT_EQ(storage->files, expected) << "only the dropped game's save went";
+    ASSERT_TRUE(entry(1));
+    EXPECT_EQ(entry(1)->labelKind->text, order[2]);
+    EXPECT_FALSE(entry(2));
+
+    // The entry resumes its own game.
+    entry(1)->resume->Invoke();
+    Frames(12);
+    ASSERT_TRUE(Board() && Board()->Playing());
+    EXPECT_EQ(Game::gameID, 1);
+    EXPECT_EQ(Game::image->name, "jigsaw_lake");
+    EXPECT_FALSE(Find("Win_InProgress"));
+}
+
+TEST_F(SavesTest, EveryPuzzleUnderWayAmongAHundredFilesComesInPagesAndEachResumes) {
+    // Own pictures are not in this catalogue; a hundred games need a hundred puzzles: the three
+    // kinds' pictures at every piece count make do, as each picture keeps one game per kind.
+    std::vector<std::pair<int32_t, std::string>> puzzles;
+    StartGame();
+    for (const auto& [id, kind] : Find("Game")->GetComponent<Game>()->content->games)
+        for (Texture* t : kind->images)
+            puzzles.emplace_back(id, t->name);
+    ASSERT_GE(puzzles.size(), 18u);
+    // Saves of earlier runs for every puzzle, played in list order.
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        SavedGame s = Fresh(puzzles[i].first, puzzles[i].second.c_str());
+        s.played = int64_t(i + 1);
+        s.moves = int32_t(i);
+        storage->files[SaveFile::NameFor(s.kind, s.picture)] = s.ToJson();
+    }
+    // And damaged copies beside them, up to a hundred files.
+    for (size_t i = puzzles.size(); i < 100; ++i)
+        storage->files["game-9-" + std::to_string(i) + ".json"] = "{\"magic\":";
+    const size_t n = puzzles.size();
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{int32_t(1)});
+    Frames(3);
+    UIRoot::Load(Win_InProgress::kWindow, nullptr);
+    Frames(20);
+    auto* list = Find("Win_InProgress")->GetComponent<Win_InProgress>();
+    EXPECT_EQ(list->Count(), int32_t(n));
+    const int32_t pages = int32_t((n + 3) / 4);
+    EXPECT_EQ(list->labelPage->text, "1 / " + std::to_string(pages));
+    EXPECT_EQ(list->rootList->ChildCount(), 4u) << "only the page shown has entries";
+    list->PrevPage(); // round to the last page
+    Frames(2);
+    const int32_t last = int32_t(n) - 1;
+    Object* oldest = Find("Game_" + std::to_string(last));
+    ASSERT_TRUE(oldest && oldest->activeInHierarchy());
+    oldest->GetComponent<InProgressEntry>()->resume->Invoke();
+    Frames(12);
+    EXPECT_EQ(Game::gameID, puzzles.front().first);
+    EXPECT_EQ(Game::image->name, puzzles.front().second);
+    EXPECT_EQ(PlayStats::moves, 0);
+}
+
+// Two files that hold the same puzzle: the one under its own name stays, the other is set aside,
+// also when the other is the single save of earlier versions.
+TEST_F(SavesTest, TwoSavesOfOnePuzzleKeepOneAndSetTheOtherAside) {
+    SavedGame own = Fresh(1, "jigsaw_lake");
+    own.moves = 3;
+    SavedGame copy = Fresh(1, "jigsaw_lake");
+    copy.played = 99; // newer, but not under the puzzle's name
+    const std::string ownName = SaveFile::NameFor(1, "jigsaw_lake");
+    for (const std::string other : {"save.json", "game-1-copy.json"}) {
+        SCOPED_TRACE(other);
+        storage->files = {{ownName, own.ToJson()}, {other, copy.ToJson()}};
+        const size_t lines = Log::Lines().size();
+        StartGame(); // the main menu asks whether there is anything to continue
+        const std::vector<SaveFile::Loaded> games = SaveKeeper::Games();
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games.front().game.moves, 3);
+        EXPECT_EQ(Log::Lines().size(), lines + 1);
+        EXPECT_EQ(storage->files[other + ".damaged"], copy.ToJson());
+        EXPECT_FALSE(storage->files.count(other));
+        EXPECT_EQ(storage->files[ownName], own.ToJson());
     }
 }

@@ -247,7 +247,8 @@ TEST_F(ZoomTest, APieceDraggedAtZoom124EndsExactlyUnderThePointer) {
                        "wheel");
             Run("release " + At(to));
             EXPECT_FALSE(board->curGroup);
-            EXPECT_EQ(PlayStats::moves, 1);
+            // A move only when the drop snapped or joined (between loose spots it is none).
+            EXPECT_EQ(PlayStats::moves, g->setted || g->cells.empty() ? 1 : 0);
         }
 }
 
@@ -300,11 +301,13 @@ TEST_F(ZoomTest, APinchWithAPieceHeldCountsNoExtraMove) {
                 EXPECT_EQ(g->object()->localPosition.x, put.x);
                 EXPECT_EQ(g->object()->localPosition.y, put.y);
             }
-            EXPECT_EQ(PlayStats::moves, moved ? 1 : 0);
+            // A move only when the drop snapped or joined (between loose spots it is none).
+            const int32_t counted = moved && (g->setted || g->cells.empty()) ? 1 : 0;
+            EXPECT_EQ(PlayStats::moves, counted);
             EXPECT_GT(view->view.zoom, 2);
             // The mouse button still down from the press goes up: nothing more happens.
             Run("release " + At(at));
-            EXPECT_EQ(PlayStats::moves, moved ? 1 : 0);
+            EXPECT_EQ(PlayStats::moves, counted);
         }
 }
 

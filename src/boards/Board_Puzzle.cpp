@@ -294,7 +294,8 @@ void Board_Puzzle::Drop(CellGroup& dropped) {
         return;
     }
     curGroup = nullptr;
-    if (moved) Notify(EventName::BoardMove, dropped);
+    // Moved from one loose spot to another: nothing on the picture changed, so it is no move.
+    if (moved) Notify(EventName::BoardShifted, dropped);
 }
 
 // Looks only at each dropped piece's true neighbours, through a grid of the board's places, and

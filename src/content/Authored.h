@@ -19,6 +19,13 @@ Object* BuildPause();
 Object* BuildThumbnail();
 // The game menu's "My pictures" pages, cloned into its picture panel when the player has some.
 Object* BuildMyPictures();
+// "In progress": the games under way, and one entry of its list.
+Object* BuildInProgress();
+Object* BuildInProgressEntry();
+// A question with two answers over the screen (Win_Confirm).
+Object* BuildConfirm();
+// A field to type the path of a picture in (Win_AddPicture).
+Object* BuildAddPicture();
 // A short line on screen (Notice), over the active scene's canvas.
 Object* BuildNotice();
 // A board template holding nothing but the marker, for a kind whose board is not authored.

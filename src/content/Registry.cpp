@@ -37,6 +37,10 @@ void RegisterWindowTemplates() {
     Engine::RegisterTemplate("Store/UIImageItem", BuildThumbnail);
     Engine::RegisterTemplate("Store/MyPictures", BuildMyPictures);
     Engine::RegisterTemplate("Store/Notice", BuildNotice);
+    Engine::RegisterTemplate("Store/Win_InProgress", BuildInProgress);
+    Engine::RegisterTemplate("Store/InProgressEntry", BuildInProgressEntry);
+    Engine::RegisterTemplate("Store/Win_Confirm", BuildConfirm);
+    Engine::RegisterTemplate("Store/Win_AddPicture", BuildAddPicture);
     Engine::RegisterTemplate("Store/ShellBoard", BuildShellBoard);
 }
 

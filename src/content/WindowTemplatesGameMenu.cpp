@@ -38,7 +38,11 @@ Object* BuildMyPictures() {
     auto* pages = root->AddComponent<ImagePages>();
     Object* caption =
         Node("MyCaption", root, {0.5f, 1}, {0, -12 - kCaptionH / 2}, {kGridW, kCaptionH});
-    Text(caption, "My pictures", kBodySize, kTextMuted, true);
+    pages->labelCaption = Text(caption, "My pictures", kBodySize, kTextMuted, true);
+    // Remove mode's switch sits at the caption row's right end, on the player's pages only.
+    Object* remove = Node("Btn_RemovePicture", caption, {1, 0.5f}, {-42, 0}, {84, 26});
+    MakeButton(remove, "Remove", "ImagePages", "ToggleRemove", kSecondary, kSmallSize);
+    pages->labelRemove = remove->Find("Label")->GetComponent<Label>();
     const float ownW = kThumbColumns * kOwnCell.x + (kThumbColumns - 1) * kThumbGap.x;
     const float ownH = 2 * kOwnCell.y + kThumbGap.y;
     Object* grid = Node("MyImages", root, {0.5f, 1}, {0, 0}, {ownW, ownH});
@@ -70,13 +74,12 @@ Object* BuildNotice() {
     Object* body = Node("Body", root, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight});
     body->AddComponent<FitInParent>()->upscale = true;
     // Just above the banner: over the panels' lower margins, clear of titles and captions.
-    // Nearly the canvas's width: the longest notices (a picture's name, why progress is not kept)
-    // are one line.
-    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 22}, {660, 40});
+    // Nearly the canvas's width: the longest notices (a picture's name, why progress is not kept,
+    // a refusal and its reason) are one line; a longer one wraps onto a second.
+    Object* strip = Node("Strip", body, {0.5f, 0}, {0, kBannerReserve + 26}, {660, 48});
     Fill(strip, kPanelLight, 12, false);
     auto* notice = root->AddComponent<Notice>();
-    notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize, kText);
-    notice->label->wrap = false;
+    notice->label = Text(Stretched("Text", strip, {12, 0}, {12, 0}), "", kBodySize - 2, kText);
     return root;
 }
 
@@ -109,8 +112,16 @@ Object* BuildGameMenu() {
     plus->GetComponent<ImageWidget>()->cornerRadius = 16;
     Text(Node("PerSide", sizes, {0.5f, 0.5f}, {0, -34}, {160, 20}), "across and down", kSmallSize,
          kTextMuted);
+#ifdef __EMSCRIPTEN__
+    // The page has its own button for a picture (the browser's file picker).
     Text(Node("Hint", sizes, {0.5f, 0}, {0, 28}, {150, 36}), "Then tap a picture\nto start",
          kSmallSize - 1, kTextMuted);
+#else
+    Text(Node("Hint", sizes, {0.5f, 0}, {0, 66}, {150, 20}), "Then tap a picture", kSmallSize - 1,
+         kTextMuted);
+    Object* add = Node("Btn_AddPicture", sizes, {0.5f, 0}, {0, 12 + 17}, {146, 34});
+    MakeButton(add, "Add a picture", "Win_GameMenu", "AddPicture", kSecondary, kSmallSize + 1);
+#endif
 
     // The pictures of the kind, three to a row.
     const float gridW = kGridW, gridH = kGridH;

@@ -24,10 +24,19 @@ enum class EventName : int32_t {
     // the group concerned (a component handle) as its one argument.
     BoardPieceSnapped = 8, // a group was dropped into its place
     BoardGroupsJoined = 9, // a dropped group joined a neighbour
-    BoardMove = 10,        // the player let go of a group they had moved (one move)
+    // One move: a drop that changed where a piece or group lies on the picture (a snap, a join, a
+    // placement, a swap), the same rule on every board.
+    BoardMove = 10,
     // The player added a picture of their own; carries the picture. The catalogue adds it to
     // every kind, open game menus show it.
     PictureAdded = 11,
+    // A dropped group lies elsewhere but no nearer the picture (from one loose spot to another):
+    // kept in the save, not counted as a move. Carries the group.
+    BoardShifted = 12,
+    // One of the player's pictures left the folder (removed by the player, or gone from the disk);
+    // carries the picture. The catalogue drops it from every kind, open game menus from their
+    // pages.
+    PictureRemoved = 13,
 };
 
 // A handler bound to the component whose operation it calls; it is dead once that component is

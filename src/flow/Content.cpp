@@ -30,6 +30,8 @@ void Content::Awake() {
     }
     EventDispatcher::Add(EventName::GameSelect, this, [this](const Args& a) { GameSelect(a); });
     EventDispatcher::Add(EventName::PictureAdded, this, [this](const Args& a) { PictureAdded(a); });
+    EventDispatcher::Add(EventName::PictureRemoved, this,
+                         [this](const Args& a) { PictureRemoved(a); });
 }
 
 void Content::GameSelect(const Args& args) {
@@ -38,6 +40,7 @@ void Content::GameSelect(const Args& args) {
     if (found == games.end())
         throw std::out_of_range("Content: no game kind with ID " + std::to_string(id));
     currentGame = found->second;
+    if (beforeGameMenu) beforeGameMenu();
     UIRoot::Load(WindowName::Win_GameMenu, Args{Ref<Component>(currentGame.Get())});
 }
 
@@ -47,6 +50,14 @@ void Content::PictureAdded(const Args& args) {
         if (kind &&
             std::find(kind->images.begin(), kind->images.end(), picture) == kind->images.end())
             kind->images.push_back(picture);
+}
+
+void Content::PictureRemoved(const Args& args) {
+    Texture* picture = ArgAs<Texture*>(args, 0);
+    for (auto& [id, kind] : games)
+        if (kind)
+            kind->images.erase(std::remove(kind->images.begin(), kind->images.end(), picture),
+                               kind->images.end());
 }
 
 bool Content::OnMessage(std::string_view op, const Args* args) {

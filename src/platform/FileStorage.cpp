@@ -210,4 +210,19 @@ bool FileStorage::Remove(const std::string& name) {
     return true;
 }
 
+// Only plain names of regular files: a folder, a link or a device under a save's name is nobody's
+// save.
+std::vector<std::string> FileStorage::List(const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (name.rfind(prefix, 0) == 0 && IsPlainName(name) && it->is_regular_file(kind) &&
+            !it->is_symlink(kind))
+            names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace tess

@@ -33,6 +33,7 @@ class FileStorage : public Storage {
     std::optional<std::string> Read(const std::string& name) override;
     bool Write(const std::string& name, const std::string& bytes) override;
     bool Remove(const std::string& name) override;
+    std::vector<std::string> List(const std::string& prefix) override;
 
     const std::string& Dir() const { return dir_; }
 

@@ -20,6 +20,7 @@ uint32_t Bit(Key k) {
 }
 PointerState g;
 std::vector<std::string> g_dropped;
+std::string g_typed;
 
 std::vector<Input::Touch>::iterator FindTouch(int64_t id) {
     return std::find_if(g.touches.begin(), g.touches.end(),
@@ -39,6 +40,13 @@ void CancelPress() {
     g.held = false;
 }
 } // namespace
+
+const std::string& Input::TypedText() {
+    return g_typed;
+}
+void Input::TypeText(const std::string& utf8) {
+    g_typed += utf8;
+}
 
 const std::vector<std::string>& Input::DroppedFiles() {
     return g_dropped;
@@ -134,6 +142,7 @@ void Input::ForgetTouches() {
 
 void Input::EndFrame() {
     g_dropped.clear();
+    g_typed.clear();
     g.down = false;
     g.up = false;
     g.cancelled = false;
@@ -142,6 +151,7 @@ void Input::EndFrame() {
 }
 void Input::Reset() {
     g_dropped.clear();
+    g_typed.clear();
     g = PointerState{};
 }
 

@@ -9,7 +9,7 @@ namespace tess {
 
 // The keys the game answers to; the front end maps its own key codes onto these, and every other
 // key arrives as Other. Plus is also the key that carries it unshifted ('='), on the keypad too.
-enum class Key : int32_t { Other = 0, Escape, Back, F3, Plus, Minus, Zero };
+enum class Key : int32_t { Other = 0, Escape, Back, F3, Plus, Minus, Zero, Backspace, Return };
 
 // Pointer input for button 0; mouse and touch both drive it. Positions are screen pixels with the
 // origin at the bottom-left corner and y up (the scenario language and screenshots use top-left,
@@ -39,6 +39,8 @@ class Input {
     static const std::vector<Touch>& Touches();
     // Files dropped onto the window this frame, as paths in UTF-8, in the order they came.
     static const std::vector<std::string>& DroppedFiles();
+    // Text typed this frame (UTF-8; a paste arrives the same way), for a text field.
+    static const std::string& TypedText();
 
     // Front end side: events arrive between frames; EndFrame clears the per-frame edges.
     static void SetPointer(float x, float yUp);
@@ -52,6 +54,7 @@ class Input {
     // Every finger is forgotten (the window lost them); a press they drove ends.
     static void ForgetTouches();
     static void DropFile(const std::string& path);
+    static void TypeText(const std::string& utf8);
     static void EndFrame();
     static void Reset();
 };

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tess {
 
@@ -21,6 +22,11 @@ class Storage {
     virtual bool Write(const std::string& name, const std::string& bytes) = 0;
     // Forgets name; true when nothing is left under it (also when there was nothing).
     virtual bool Remove(const std::string& name) = 0;
+    // The names held that start with prefix, in no set order; none where the service cannot list.
+    virtual std::vector<std::string> List(const std::string& prefix) {
+        (void)prefix;
+        return {};
+    }
 
     // Moves damaged bytes out of the way under name + ".damaged" (the last such copy is kept for a
     // look), so the next start does not trip over them again.

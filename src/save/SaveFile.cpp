@@ -1,5 +1,7 @@
 #include "save/SaveFile.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -81,14 +83,24 @@ bool SaveFile::FitsBoard(const SavedGame& game, const GameType& kind, std::strin
     return true;
 }
 
-std::optional<SaveFile::Loaded> SaveFile::Load(const Content& catalogue) {
-    Storage* storage = Storage::Get();
-    if (!storage) return std::nullopt;
-    const std::optional<std::string> bytes = storage->Read(kName);
-    if (!bytes) return std::nullopt;
+std::string SaveFile::NameFor(int32_t kind, const std::string& picture) {
+    // FNV-1a over the picture's bytes: the name stays a plain word, and the file itself says
+    // which puzzle it holds, so a clash of two names would only ever set one of them aside.
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : picture) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(kPrefix) + std::to_string(kind) + "-" + hex + ".json";
+}
 
+std::optional<SaveFile::Loaded> SaveFile::Check(const Content& catalogue, const std::string& name,
+                                                const std::string& bytes) {
+    Storage* storage = Storage::Get();
     std::string why;
-    std::optional<SavedGame> game = SavedGame::Parse(*bytes, why);
+    std::optional<SavedGame> game = SavedGame::Parse(bytes, why);
     Loaded loaded;
     if (game) {
         auto kind = catalogue.games.find(game->kind);
@@ -98,31 +110,99 @@ std::optional<SaveFile::Loaded> SaveFile::Load(const Content& catalogue) {
             loaded.kind = kind->second.Get();
     }
     if (!loaded.kind) {
-        Log::Write(std::string("Saved game: ") + kName + " is damaged (" + why +
-                   "); it is set aside and a new game starts");
-        storage->SetAside(kName, *bytes);
+        Log::Write("Saved game: " + name + " is damaged (" + why + "); it is set aside");
+        storage->SetAside(name, bytes);
         return std::nullopt;
     }
     // The name is only ever looked up among the pictures the catalogue holds.
     for (Texture* picture : loaded.kind->images)
         if (picture && picture->name == game->picture) loaded.picture = picture;
     if (!loaded.picture) {
-        Log::Write("Saved game: its picture '" + game->picture +
-                   "' is gone; the saved game is dropped");
-        storage->Remove(kName);
+        // Set aside, not deleted: a picture that failed to read this time may be back next time.
+        Log::Write("Saved game: its picture '" + game->picture + "' is gone; " + name +
+                   " is set aside");
+        storage->SetAside(name, bytes);
         return std::nullopt;
     }
     loaded.game = std::move(*game);
+    loaded.name = name;
     return loaded;
+}
+
+std::optional<SaveFile::Loaded> SaveFile::Load(const Content& catalogue, const std::string& name) {
+    Storage* storage = Storage::Get();
+    if (!storage) return std::nullopt;
+    const std::optional<std::string> bytes = storage->Read(name);
+    if (!bytes) return std::nullopt;
+    return Check(catalogue, name, *bytes);
+}
+
+void SaveFile::Migrate(const Content& catalogue) {
+    Storage* storage = Storage::Get();
+    const std::optional<std::string> bytes = storage->Read(kName);
+    if (!bytes) return;
+    std::optional<Loaded> old = Check(catalogue, kName, *bytes);
+    if (!old) return; // set aside, with its line
+    const std::string name = NameFor(old->game.kind, old->game.picture);
+    if (storage->Read(name)) {
+        Log::Write(std::string("Saved game: ") + kName + " holds the same puzzle as " + name +
+                   "; it is set aside");
+        storage->SetAside(kName, *bytes);
+        return;
+    }
+    if (storage->Write(name, *bytes)) {
+        storage->Remove(kName);
+        Log::Write(std::string("Saved game: ") + kName + " is kept as " + name);
+    }
+}
+
+std::vector<SaveFile::Loaded> SaveFile::List(const Content& catalogue) {
+    Storage* storage = Storage::Get();
+    if (!storage) return {};
+    Migrate(catalogue);
+    std::vector<std::string> names;
+    for (const std::string& name : storage->List(kPrefix))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+            names.push_back(name);
+    std::sort(names.begin(), names.end()); // the same order whatever the folder's
+    std::vector<Loaded> games;
+    for (const std::string& name : names)
+        if (std::optional<Loaded> game = Load(catalogue, name)) games.push_back(std::move(*game));
+    // Two files that hold the same puzzle (one copied over by hand, say): the one under the
+    // puzzle's own name stays, else the last played.
+    auto own = [](const Loaded& g) { return g.name == NameFor(g.game.kind, g.game.picture); };
+    std::stable_sort(games.begin(), games.end(), [&](const Loaded& a, const Loaded& b) {
+        if (a.game.kind != b.game.kind) return a.game.kind < b.game.kind;
+        if (a.game.picture != b.game.picture) return a.game.picture < b.game.picture;
+        if (own(a) != own(b)) return own(a);
+        return a.game.played > b.game.played;
+    });
+    std::vector<Loaded> kept;
+    for (Loaded& g : games) {
+        if (!kept.empty() && kept.back().game.kind == g.game.kind &&
+            kept.back().game.picture == g.game.picture) {
+            Log::Write("Saved game: " + g.name + " holds the same puzzle as " + kept.back().name +
+                       "; it is set aside");
+            if (const std::optional<std::string> bytes = storage->Read(g.name))
+                storage->SetAside(g.name, *bytes);
+            continue;
+        }
+        kept.push_back(std::move(g));
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Loaded& a, const Loaded& b) {
+        if (a.game.played != b.game.played) return a.game.played > b.game.played;
+        return a.name < b.name;
+    });
+    return kept;
 }
 
 bool SaveFile::Write(const SavedGame& game) {
     Storage* storage = Storage::Get();
-    return storage && storage->Write(kName, game.ToJson());
+    return storage && storage->Write(NameFor(game.kind, game.picture), game.ToJson());
 }
 
-void SaveFile::Remove() {
-    if (Storage* storage = Storage::Get()) storage->Remove(kName);
+void SaveFile::Remove(const std::string& name) {
+    if (Storage* storage = Storage::Get()) storage->Remove(name);
 }
 
 } // namespace tess

@@ -1,5 +1,8 @@
 #include "save/SaveKeeper.h"
 
+#include <algorithm>
+
+#include "boards/Board.h"
 #include "boards/BoardBase.h"
 #include "events/EventDispatcher.h"
 #include "flow/Content.h"
@@ -27,8 +30,10 @@ void SaveKeeper::Awake() {
     }();
     (void)hooked;
     Sound::SetMuted(Settings::Current().muted);
-    EventDispatcher::Add(EventName::BoardStartGame, this, [this](const Args&) { BoardStarted(); });
+    EventDispatcher::Add(EventName::BoardStartGame, this,
+                         [this](const Args& a) { BoardStarted(a); });
     EventDispatcher::Add(EventName::BoardMove, this, [this](const Args&) { SaveNow(); });
+    EventDispatcher::Add(EventName::BoardShifted, this, [this](const Args&) { SaveNow(); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
 }
 
@@ -64,10 +69,15 @@ BoardBase* SaveKeeper::LiveBoard() const {
     return nullptr;
 }
 
-void SaveKeeper::BoardStarted() {
-    // A new game takes the place of the one kept: until its first move (or the app closing) there
-    // is nothing to continue.
-    if (!continuing_) SaveFile::Remove();
+void SaveKeeper::BoardStarted(const Args& args) {
+    // A new game takes the place of the one kept of its kind and picture (the game menu asked
+    // first); the other games under way stay as they are.
+    const Texture* picture = args.empty() ? nullptr : ArgAs<Texture*>(args, 0);
+    if (!continuing_ && picture) SaveFile::Remove(SaveFile::NameFor(Game::gameID, picture->name));
+    played_ = 1;
+    if (const Content* catalogue = Catalogue())
+        for (const SaveFile::Loaded& g : SaveFile::List(*catalogue))
+            played_ = std::max(played_, g.game.played + 1);
     boardStarted_ = true;
     board_ = nullptr;
     outcome_.reset(); // the last game's record line is not this game's
@@ -85,6 +95,7 @@ void SaveKeeper::FrameEnd() {
             board_ = b;
             kind_ = Game::gameID;
             picture_ = Game::image ? Game::image->name : "";
+            name_ = SaveFile::NameFor(kind_, picture_);
             // The capture draws the pieces after this frame: the saved cuts go on them now.
             if (pending_ && !pending_->cuts.empty()) BoardSnapshot::SetCuts(*b, pending_->cuts);
             cuts_ = pending_ ? pending_->cuts : BoardSnapshot::Cuts(*b);
@@ -96,11 +107,11 @@ void SaveKeeper::FrameEnd() {
             PlayStats::seconds = pending_->seconds;
             PlayStats::moves = pending_->moves;
         } else {
-            Log::Write(std::string("Saved game: ") + SaveFile::kName + " does not fit its board (" +
-                       why + "); it is set aside and a new game starts");
+            Log::Write("Saved game: " + name_ + " does not fit its board (" + why +
+                       "); it is set aside and a new game starts");
             if (Storage* storage = Storage::Get())
-                if (std::optional<std::string> bytes = storage->Read(SaveFile::kName))
-                    storage->SetAside(SaveFile::kName, *bytes);
+                if (std::optional<std::string> bytes = storage->Read(name_))
+                    storage->SetAside(name_, *bytes);
         }
         pending_.reset();
     }
@@ -116,6 +127,7 @@ bool SaveKeeper::SaveNow() {
     s.cuts = cuts_;
     s.seconds = PlayStats::seconds;
     s.moves = PlayStats::moves;
+    s.played = played_;
     Settings::Store();
     return SaveFile::Write(s);
 }
@@ -126,7 +138,7 @@ void SaveKeeper::GameOver() {
     outcome_ =
         Settings::Current().Submit(picture_, b->sizeBoardX, PlayStats::seconds, PlayStats::moves);
     Settings::Store();
-    SaveFile::Remove();
+    SaveFile::Remove(name_);
     board_ = nullptr;
 }
 
@@ -135,21 +147,38 @@ std::optional<Settings::Outcome> SaveKeeper::LastOutcome() {
     return k ? k->outcome_ : std::nullopt;
 }
 
-bool SaveKeeper::CanContinue() {
-    const SaveKeeper* k = instance_.Get();
-    const Content* catalogue = k ? k->Catalogue() : nullptr;
-    return catalogue && SaveFile::Load(*catalogue).has_value();
-}
-
 void SaveKeeper::KeepInPlay() {
     if (SaveKeeper* k = instance_.Get()) k->SaveNow();
 }
 
+// Only looks: a game left on the board was kept as the player left it (KeepInPlay).
+std::vector<SaveFile::Loaded> SaveKeeper::Games() {
+    const SaveKeeper* k = instance_.Get();
+    const Content* catalogue = k ? k->Catalogue() : nullptr;
+    return catalogue ? SaveFile::List(*catalogue) : std::vector<SaveFile::Loaded>{};
+}
+
+bool SaveKeeper::CanContinue() {
+    return !Games().empty();
+}
+
+std::optional<SaveFile::Loaded> SaveKeeper::GameOf(int32_t kind, const std::string& picture) {
+    SaveKeeper* k = instance_.Get();
+    const Content* catalogue = k ? k->Catalogue() : nullptr;
+    if (!catalogue) return std::nullopt;
+    return SaveFile::Load(*catalogue, SaveFile::NameFor(kind, picture));
+}
+
 bool SaveKeeper::Continue() {
+    const std::vector<SaveFile::Loaded> games = Games();
+    return !games.empty() && Continue(games.front().name);
+}
+
+bool SaveKeeper::Continue(const std::string& name) {
     SaveKeeper* k = instance_.Get();
     const Content* catalogue = k ? k->Catalogue() : nullptr;
     if (!catalogue) return false;
-    std::optional<SaveFile::Loaded> loaded = SaveFile::Load(*catalogue);
+    std::optional<SaveFile::Loaded> loaded = SaveFile::Load(*catalogue, name);
     if (!loaded) return false;
     Game::gameID = loaded->game.kind;
     Content::currentGame = loaded->kind;
@@ -161,6 +190,19 @@ bool SaveKeeper::Continue() {
     // After the start: starting a board forgets what was pending for the one before.
     k->pending_ = std::move(loaded->game);
     return true;
+}
+
+bool SaveKeeper::InPlay(const std::string& picture) {
+    const SaveKeeper* k = instance_.Get();
+    const BoardBase* b = k ? k->board_.Get() : nullptr;
+    // A board left for the menus stays beneath them, paused: that game is left, not in play.
+    return b && !b->gameover && !Board::paused && k->picture_ == picture;
+}
+
+void SaveKeeper::Drop(const std::string& name) {
+    SaveKeeper* k = instance_.Get();
+    if (k && k->board_ && k->name_ == name) k->board_ = nullptr;
+    SaveFile::Remove(name);
 }
 
 void SaveKeeper::Fields(FieldVisitor& v) {

@@ -99,6 +99,13 @@ SavedGame::Group ReadGroup(const json& v, const std::string& where, int32_t coun
 
 } // namespace
 
+int32_t SavedGame::PlacedCount() const {
+    int32_t placed = 0;
+    for (const Group& g : groups)
+        if (g.setted) placed += int32_t(g.pieces.size());
+    return placed;
+}
+
 bool SavedGame::IsPictureName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     if (name.find("..") != std::string::npos) return false;
@@ -180,6 +187,7 @@ std::string SavedGame::ToJson() const {
     t.Raw(",").Key("picture").String(picture);
     t.Raw(",").Key("piecesX").Int(piecesX);
     t.Raw(",").Key("piecesY").Int(piecesY);
+    t.Raw(",").Key("played").Int(played);
     t.Raw(",").Key("seconds").Number(seconds);
     t.Raw(",").Key("version").Int(kVersion);
     t.Raw(",").Key("view").Raw("{").Key("centre").Raw("[").Number(centre.x).Raw(",");
@@ -237,6 +245,8 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string&
             throw Fault("the piece on offer is already placed");
         s.seconds = Number(Member(doc, "seconds", ""), "'seconds'", 0, PlayStats::kMaxSeconds);
         s.moves = int32_t(Whole(Member(doc, "moves", ""), "'moves'", 0, PlayStats::kMaxMoves));
+        if (const auto it = doc.find("played"); it != doc.end())
+            s.played = Whole(*it, "'played'", 0, int64_t(1) << 53);
         if (const auto view = doc.find("view"); view != doc.end()) {
             if (!view->is_object()) throw Fault("'view' must be an object");
             // Any zoom that is a number: out of range it is brought back in when the game loads.

@@ -34,6 +34,9 @@ struct SavedGame {
     int32_t nextGroup = -1; // the key of the piece on offer, -1 for none
     double seconds = 0;
     int32_t moves = 0;
+    // When it was last played, as a count that grows with every game started or continued: the
+    // list of games under way shows the newest first. Saves written before it existed read 0.
+    int64_t played = 0;
     // The view over the table: how close it is zoomed (1: the whole table) and its centre in
     // world units. Kept as saved here; the live game puts it within its own limits. A file
     // without it shows the whole table.
@@ -41,6 +44,8 @@ struct SavedGame {
     Vec2 centre;
 
     int32_t PieceCount() const { return piecesX * piecesY; }
+    // The pieces in groups that lie in their place.
+    int32_t PlacedCount() const;
 
     std::string ToJson() const;
     // Reads and checks a saved game: the magic word and version, every field's type and range,

@@ -88,7 +88,11 @@ void InstallSound(bool headless) {
 bool InstallBackendServices(std::string& error) {
     static bool imageReady = false, fontsReady = false;
     if (!imageReady) {
+#ifdef __EMSCRIPTEN__
         const int want = IMG_INIT_PNG | IMG_INIT_JPG;
+#else
+        const int want = IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP;
+#endif
         const int got = IMG_Init(want);
         if (!(got & IMG_INIT_PNG)) {
             error = std::string("PNG support not available: ") + IMG_GetError();
@@ -96,6 +100,8 @@ bool InstallBackendServices(std::string& error) {
         }
         if (!(got & IMG_INIT_JPG))
             Log::Write(std::string("JPEG pictures cannot be read: ") + IMG_GetError());
+        if ((want & IMG_INIT_WEBP) && !(got & IMG_INIT_WEBP))
+            Log::Write(std::string("WebP pictures cannot be read: ") + IMG_GetError());
         imageReady = true;
     }
     Assets::SetPictureLoader({&PictureLoader::Load, &PictureLoader::Probe});

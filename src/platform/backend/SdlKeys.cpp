@@ -10,6 +10,11 @@ Key SdlKeys::FromCode(SDL_Keycode code) {
         return Key::Back;
     case SDLK_F3:
         return Key::F3;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:

@@ -15,6 +15,9 @@ class WebStorage : public Storage {
     std::optional<std::string> Read(const std::string& name) override;
     bool Write(const std::string& name, const std::string& bytes) override;
     bool Remove(const std::string& name) override;
+    std::vector<std::string> List(const std::string& prefix) override {
+        return files_.List(prefix);
+    }
 
     // Copies the data folder into IndexedDB (the page's Module.tesseraSync).
     static void Sync();

@@ -147,8 +147,17 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& e, bool& quit) {
         Engine::Notify(AppNotice::Background);
         break;
     case SDL_KEYDOWN:
-        // A held key repeats; the game acts on the press alone.
-        if (!e.key.repeat) Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
+        // A held key repeats; the game acts on the press alone (but a held Backspace erases on).
+        if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
+            Input::PressKey(SdlKeys::FromCode(e.key.keysym.sym));
+        if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText())
+            if (char* text = SDL_GetClipboardText()) {
+                Input::TypeText(text);
+                SDL_free(text);
+            }
+        break;
+    case SDL_TEXTINPUT:
+        Input::TypeText(e.text.text);
         break;
     default:
         pointer_.Handle(e, ratioX_, ratioY_);

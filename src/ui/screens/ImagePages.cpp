@@ -2,9 +2,31 @@
 
 #include <string>
 
+#include "events/EventDispatcher.h"
+#include "platform/Engine.h"
+#include "platform/Texture.h"
 #include "util/Lib.h"
 
 namespace tess {
+
+void ImagePages::Awake() {
+    EventDispatcher::Add(EventName::PictureRemoved, this,
+                         [this](const Args& a) { Removed(ArgAs<Texture*>(a, 0)); });
+}
+
+void ImagePages::Removed(Texture* picture) {
+    if (!rootOwn) return;
+    for (Object* child : rootOwn->Children()) {
+        UIImageItem* item = child->GetComponent<UIImageItem>();
+        if (item && item->picture == picture) Engine::DestroyImmediate(child);
+    }
+    ShowPage(page);
+}
+
+void ImagePages::ToggleRemove() {
+    removing = !removing && page > 0;
+    ShowPage(page);
+}
 
 void ImagePages::AddThumb(Texture* picture) {
     if (!rootOwn) return;
@@ -44,6 +66,9 @@ void ImagePages::ShowPage(int32_t p) {
         }
     }
     if (caption) caption->SetActive(page > 0);
+    if (page == 0) removing = false;
+    if (labelCaption) labelCaption->text = removing ? "Tap one to remove it" : "My pictures";
+    if (labelRemove) labelRemove->text = removing ? "Done" : "Remove";
     if (labelPage) labelPage->text = std::to_string(page + 1) + " / " + std::to_string(count);
 }
 
@@ -61,6 +86,8 @@ bool ImagePages::OnMessage(std::string_view op, const Args*) {
         PrevPage();
     } else if (op == "NextPage") {
         NextPage();
+    } else if (op == "ToggleRemove") {
+        ToggleRemove();
     } else {
         return false;
     }
@@ -73,7 +100,10 @@ void ImagePages::Fields(FieldVisitor& v) {
     v.Field("caption", caption);
     v.Field("labelPage", labelPage);
     v.Field("prefImage", prefImage);
+    v.Field("labelCaption", labelCaption);
+    v.Field("labelRemove", labelRemove);
     v.Field("perPage", perPage);
+    v.Field("removing", removing);
     v.Field("page", page);
 }
 

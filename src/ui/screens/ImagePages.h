@@ -24,8 +24,13 @@ class ImagePages : public ComponentOf<ImagePages> {
     Ref<Object> caption;  // "My pictures"
     Ref<Label> labelPage; // "2 / 3"
     Ref<UIImageItem> prefImage;
+    Ref<Label> labelCaption; // "My pictures", or how to remove one
+    Ref<Label> labelRemove;  // the remove switch's caption
     int32_t perPage = 6;
     int32_t page = 0;
+    bool removing = false; // a tap on one of the player's pictures asks to remove it
+
+    void Awake() override;
 
     // Adds a thumbnail per picture, then shows page.
     void SetData(const std::vector<Texture*>& pictures, int32_t show);
@@ -34,6 +39,10 @@ class ImagePages : public ComponentOf<ImagePages> {
     void PrevPage();
     void NextPage();
     void ShowPage(int32_t p);
+    // Remove mode on or off; it is only on while a page of the player's own pictures shows.
+    void ToggleRemove();
+    // The picture's thumbnail goes (it is no longer one of the player's).
+    void Removed(Texture* picture);
     int32_t PageCount() const;
 
     bool OnMessage(std::string_view op, const Args* args) override;

@@ -10,6 +10,8 @@
 #include "save/Settings.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
+#include "ui/screens/LeaveGame.h"
+#include "ui/screens/PictureShelf.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
 
@@ -99,7 +101,15 @@ void Win_GameMenu::BackMainMenu() {
 
 void Win_GameMenu::GameSelectImage(const Args& args) {
     Texture* picture = ArgAs<Texture*>(args, 0);
-    EventDispatcher::SendEvent(EventName::BoardStartGame, Args{picture});
+    Object* panel = rootImages ? rootImages->parent() : nullptr;
+    const ImagePages* pages = panel ? panel->GetComponentInChildren<ImagePages>(true) : nullptr;
+    if (pages && pages->removing) {
+        if (GameType::IsOwnPicture(picture) && PictureShelf::askRemove)
+            PictureShelf::askRemove(picture);
+        return;
+    }
+    // A puzzle already under way is replaced only after asking.
+    LeaveGame::StartNew(picture);
 }
 
 bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
@@ -111,6 +121,8 @@ bool Win_GameMenu::OnMessage(std::string_view op, const Args* args) {
         BackMainMenu();
     } else if (op == "SetData" && args) {
         SetData(*args);
+    } else if (op == "AddPicture") {
+        if (PictureShelf::add) PictureShelf::add();
     } else if (op == "GameSelectImage" && args) {
         GameSelectImage(*args);
     } else {

@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 #include "save/SaveKeeper.h"
 #include "ui/UIRoot.h"
+#include "ui/screens/Win_InProgress.h"
 
 namespace tess {
 
@@ -23,10 +24,13 @@ void Win_MainMenu::SelectGame(int32_t value) {
 }
 
 void Win_MainMenu::Continue() {
-    // Starting the board closes every window, this one included. A save that turned out bad is
-    // gone now, and so is the button.
-    if (!SaveKeeper::Continue())
+    // A save that turned out bad since the menu opened is set aside now, and so is the button.
+    if (!SaveKeeper::CanContinue()) {
         if (Object* resume = ContinueButton()) resume->SetActive(false);
+        return;
+    }
+    UIRoot::Close(object(), 0, {});
+    UIRoot::Load(Win_InProgress::kWindow, nullptr);
 }
 
 bool Win_MainMenu::OnMessage(std::string_view op, const Args* args) {
