@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameApp.h"
 #include "Scenario.h"
@@ -56,6 +57,24 @@ Board_Puzzle* FindJigsaw() {
     return nullptr;
 }
 
+// An empty data folder for each app, so that no run meets what an earlier one kept (a game under
+// way, a remembered count, thumbnails); all of them go when the bench ends.
+std::string FreshDataDir() {
+    struct Folders {
+        std::vector<std::string> made;
+        ~Folders() {
+            for (const std::string& d : made)
+                std::filesystem::remove_all(d);
+        }
+    };
+    static Folders folders;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tessera-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary data folder");
+    folders.made.push_back(pattern);
+    return pattern;
+}
+
 bool HaveDisplay() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
     // A player's process starts the window system once. This one opens a window for every
@@ -68,7 +87,7 @@ bool HaveDisplay() {
 // The app at 1280 x 720 on the game menu of the jigsaw, its count stepped with "+" and "-" to
 // pieces x pieces.
 std::unique_ptr<GameApp> AppOnGameMenu(int pieces, bool window,
-                                       const std::string& dataDir = "/nonexistent/tessera-bench") {
+                                       const std::string& dataDir = FreshDataDir()) {
     auto app = std::make_unique<GameApp>();
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
     Assets::SetDataDir(dataDir);
@@ -88,7 +107,7 @@ std::unique_ptr<GameApp> AppOnGameMenu(int pieces, bool window,
 
 // The same, on a board of that count ready for play.
 std::unique_ptr<GameApp> AppOnJigsaw(int pieces, bool window = false,
-                                     const std::string& dataDir = "/nonexistent/tessera-bench") {
+                                     const std::string& dataDir = FreshDataDir()) {
     auto app = AppOnGameMenu(pieces, window, dataDir);
     Script(*app, "click Thumb_jigsaw_lake\nwait 0.5\n");
     if (!FindJigsaw()) throw std::runtime_error("no jigsaw board");
@@ -337,8 +356,14 @@ double SaveMs(int pieces, int repeats, benchmark::State* state, double* bytes) {
         for (int i = 0; i < repeats; ++i)
             save();
     }
-    if (bytes)
-        *bytes = static_cast<double>(std::filesystem::file_size(dir + "/" + SaveFile::kName));
+    if (bytes) { // the largest file the save keeps in the data folder
+        uintmax_t largest = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && e.path().extension() == ".json" &&
+                e.path().filename() != "settings.json")
+                largest = std::max(largest, e.file_size());
+        *bytes = static_cast<double>(largest);
+    }
     app->Stop(0);
     std::filesystem::remove_all(dir);
     return total / repeats;

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ namespace {
 
 constexpr const char* kChildVar = "TESSERA_BENCH_CHILD";
 
+// The child's own empty data folder, which it leaves for the parent to remove (it ends with
+// _Exit): no run meets what an earlier one kept.
+std::string ChildDataDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tessera-bench-child-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::_Exit(7);
+    if (const char* list = std::getenv("TESSERA_BENCH_DIRS")) {
+        if (FILE* f = std::fopen(list, "a")) {
+            std::fprintf(f, "%s\n", pattern.c_str());
+            std::fclose(f);
+        }
+    }
+    return pattern;
+}
+
 bool MainMenuShown() {
     for (Scene* s : Engine::Scenes())
         if (s->FindPath("Canvas/UIRoot/Win_MainMenu")) return true;
@@ -45,7 +62,7 @@ bool MainMenuShown() {
 [[noreturn]] void ChildIdle(const std::string& mode) {
     GameApp app;
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Assets::SetDataDir(ChildDataDir());
     Options o;
     o.seed = 7;
     if (app.Start(o)) std::_Exit(3);
@@ -87,7 +104,7 @@ long PeakResidentKb() {
 [[noreturn]] void ChildMemory(int pieces, bool window) {
     GameApp app;
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Assets::SetDataDir(ChildDataDir());
     Options o;
     o.headless = !window;
     o.seed = 7;
@@ -117,7 +134,7 @@ long PeakResidentKb() {
         ChildMemory(std::atoi(mode.c_str() + 7), mode.find("window") != std::string::npos);
     GameApp app;
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Assets::SetDataDir(ChildDataDir());
     Options o;
     o.headless = mode == "headless";
     o.seed = 7;
@@ -318,6 +335,25 @@ BENCHMARK(BM_GameMemory)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// In the parent: where the children list their data folders, and their removal at its end.
+[[maybe_unused]] static const struct ChildFolders {
+    std::string list;
+    ChildFolders() {
+        if (std::getenv(kChildVar)) return;
+        list = (std::filesystem::temp_directory_path() /
+                ("tessera-bench-dirs-" + std::to_string(::getpid())))
+                   .string();
+        setenv("TESSERA_BENCH_DIRS", list.c_str(), 1);
+    }
+    ~ChildFolders() {
+        if (list.empty()) return;
+        std::ifstream in(list);
+        for (std::string dir; std::getline(in, dir);)
+            if (!dir.empty()) std::filesystem::remove_all(dir);
+        std::filesystem::remove(list);
+    }
+} kChildFolders;
 
 // The child's benchmark is registered only in a child, so a normal run does not list it.
 [[maybe_unused]] static const bool kRegistered = [] {
