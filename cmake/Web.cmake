@@ -17,7 +17,9 @@ target_link_options(tessera PRIVATE
   # which the build tools would take for a variable, so they come from a file.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library_funcs.json
   -lidbfs.js
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The larger copies of the built-in pictures stay out of the first download.
+  "SHELL:--exclude-file */assets/pictures/large")
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/index.html)
 file(GLOB_RECURSE TESSERA_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${TESSERA_WEB_ASSETS})

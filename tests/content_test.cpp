@@ -64,14 +64,12 @@ TEST_F(ContentTest, GameSceneHoldsTheCatalogueTheControllerAndTheWindowRoot) {
     struct Kind {
         int id;
         const char* title;
-        int maxPieces; // only pieces that join make boards of thousands worth playing
-    } kinds[] = {{1, "Jigsaw", 50}, {2, "Logic", 18}, {3, "Mosaic", 18}};
+    } kinds[] = {{1, "Jigsaw"}, {2, "Logic"}, {3, "Mosaic"}};
     ASSERT_EQ(catalogue->games.size(), 3u);
     for (const Kind& k : kinds) {
         ASSERT_TRUE(catalogue->games.count(k.id)) << k.title;
         GameType* kind = catalogue->games.at(k.id).Get();
         EXPECT_EQ(kind->title, k.title);
-        EXPECT_EQ(kind->maxPieces, k.maxPieces) << k.title;
         ASSERT_TRUE(kind->board) << k.title;
         EXPECT_TRUE(kind->board->object()->scene()->isStore) << k.title;
     }

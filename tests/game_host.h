@@ -9,6 +9,7 @@
 
 #include "Scenario.h"
 #include "content/Registry.h"
+#include "flow/GameType.h"
 #include "platform/AdSdk.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -64,6 +65,19 @@ class GameHost : public ScenarioHost {
         return s && RunScenario(*s, *this, why);
     }
 };
+
+// Scenario lines that set the open game menu's count to pieces through its buttons, whatever
+// count it was opened with (a count remembered from an earlier game included).
+inline std::string ChooseCount(int pieces) {
+    std::string text;
+    for (int now = GameType::kLargestPieces; now > GameType::kMinPieces;
+         now = GameType::PrevCount(now, GameType::kLargestPieces))
+        text += "click Btn_Minus\n";
+    for (int now = GameType::kMinPieces; now < pieces;
+         now = GameType::NextCount(now, GameType::kLargestPieces))
+        text += "click Btn_Plus\n";
+    return text;
+}
 
 inline int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);

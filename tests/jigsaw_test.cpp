@@ -115,15 +115,18 @@ TEST_F(JigsawTest, SetupSizesCaptureAndScatter) {
         EXPECT_EQ(b.sizeCellY, c.cellY);
         EXPECT_EQ(b.dockValue, c.dock);
         ASSERT_NE(b.rTex, nullptr);
-        EXPECT_EQ(b.rTex->width(), 2 * c.w);
-        EXPECT_EQ(b.rTex->height(), 2 * c.h);
+        // The capture is made texelScale texels per unit; the world's sizes stay.
+        const int s = b.texelScale;
+        EXPECT_GE(s, 1);
+        EXPECT_EQ(b.rTex->width(), 2 * c.w * s);
+        EXPECT_EQ(b.rTex->height(), 2 * c.h * s);
         EXPECT_EQ(b.camDraw->orthographicSize, float(c.h));
         EXPECT_EQ(b.pictBack->localScale, Vec3(float(c.w), float(c.h), 1));
         EXPECT_FALSE(b.pictOver->activeSelf());
         Settle(0.15f);
         ASSERT_NE(b.texPuzzle, nullptr);
-        EXPECT_EQ(b.texPuzzle->width(), 2 * c.pieces * c.cellX);
-        EXPECT_EQ(b.texPuzzle->height(), 2 * c.pieces * c.cellY);
+        EXPECT_EQ(b.texPuzzle->width(), 2 * c.pieces * c.cellX * s);
+        EXPECT_EQ(b.texPuzzle->height(), 2 * c.pieces * c.cellY * s);
         EXPECT_FALSE(b.camDraw->enabled);
         ASSERT_EQ(b.groups.size(), size_t(c.pieces * c.pieces));
         std::set<float> depths;
@@ -176,13 +179,15 @@ TEST_F(JigsawTest, CaptureHoldsEachPieceInItsTile) {
 
 TEST_F(JigsawTest, TilesHoldTheirPiecesWhenThePictureLeavesAMargin) {
     // 480 x 360 at 18 x 18: 26 x 20 pieces, a 936 x 720 layout centred in a 960 x 720 target.
-    // Each tile must hold exactly the square its piece was drawn in, not one shifted by 12.
+    // Each tile must hold exactly the square its piece was drawn in, not one shifted by 12
+    // (all of it times the capture's texels per unit).
     Board_Puzzle& b = *StartBoard(480, 360, 18);
-    ASSERT_EQ(b.texPuzzle->width(), 936);
+    const int s = b.texelScale;
+    ASSERT_EQ(b.texPuzzle->width(), 936 * s);
     for (int j = 0; j < 18; j += 5)
         for (int i = 0; i < 18; i += 5) {
-            const int tx = 52 * i + 26, ty = 40 * (17 - j) + 20;
-            EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty), b.rTex->GetPixel(tx + 12, ty))
+            const int tx = (52 * i + 26) * s, ty = (40 * (17 - j) + 20) * s;
+            EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty), b.rTex->GetPixel(tx + 12 * s, ty))
                 << i << "," << j;
             EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty) >> 24, 0xffu) << i << "," << j;
         }

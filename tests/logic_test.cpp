@@ -278,7 +278,9 @@ TEST_F(BoardFixture, LogicAndMosaicBoardsReleaseTheirTexturesAndMaterials) {
         b->SendMessage("SetData");
         for (int i = 0; i < 8; ++i)
             Step();
-        EXPECT_EQ(Texture::LiveCount(), textures + owned);
+        // Its own textures, and a finer copy of the picture where one is made.
+        const int finer = b->GetComponent<BoardBase>()->texelScale > 1 ? 1 : 0;
+        EXPECT_EQ(Texture::LiveCount(), textures + owned + finer);
         EXPECT_GT(Material::LiveCount(), materials);
         Engine::Destroy(b);
         Step();

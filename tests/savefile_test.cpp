@@ -275,7 +275,7 @@ TEST(SettingsFile, ADamagedEntryDropsOnlyItself) {
         std::function<void(json&)> change;
         size_t pieces, records; // what is left
     } cases[] = {
-        {"a piece count out of range", [](json& j) { j["pieces"]["1"] = 60; }, 1, 2},
+        {"a piece count past the largest", [](json& j) { j["pieces"]["1"] = 60; }, 1, 2},
         {"a kind that is not a number", [](json& j) { j["pieces"]["one"] = 4; }, 2, 2},
         {"moves as text", [](json& j) { j["records"]["my photo"]["5"]["moves"] = "22"; }, 2, 1},
         {"negative seconds", [](json& j) { j["records"]["my photo"]["5"]["seconds"] = -3; }, 2, 1},

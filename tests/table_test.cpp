@@ -38,16 +38,14 @@ struct TableTest : ::testing::Test {
 
     void Run(const std::string& text) {
         std::string why;
-        ASSERT_TRUE(host.Run(text, why)) << why;
+        ASSERT_TRUE(host.Run(text, why)) << why << "\n" << text;
     }
     void StartBoard(const Kind& kind, int pieces, int w, int h, int dpi = 160) {
         GameHost::StartGame(11);
         if (HasFatalFailure()) return;
         std::string text = "screen " + std::to_string(w) + " " + std::to_string(h) + " " +
                            std::to_string(dpi) + "\nframes 2\nclick Btn_Play\nframes 3\nclick " +
-                           kind.button + "\nframes 3\n";
-        for (int n = 2; n < pieces; ++n)
-            text += "click Btn_Plus\n";
+                           kind.button + "\nframes 3\n" + ChooseCount(pieces);
         text += std::string("click ") + kind.picture + "\nwait 1.2\n";
         Run(text);
     }

@@ -105,8 +105,13 @@ struct ZoomTest : ::testing::Test {
             if (!(*it)->setted && !(*it)->cells.empty()) return it->Get();
         return nullptr;
     }
-    static Vec3 PieceScreen(const CellGroup& g) {
-        return ScreenOf(g.cells.front()->object()->WorldPosition());
+    // A point on the group's first piece, a fifth of the way in from its top-left corner: no
+    // tab or blank reaches there (a blank can come within a unit of a piece's centre).
+    Vec3 PieceScreen(const CellGroup& g) const {
+        const Vec3 c = g.cells.front()->object()->WorldPosition();
+        const float ox = board ? float(board->sizeCellX) * 0.3f : 0;
+        const float oy = board ? float(board->sizeCellY) * 0.3f : 0;
+        return ScreenOf(c + Vec3(-ox, oy, 0));
     }
     void ExpectNear(Vec3 a, Vec3 b, float tolerance, const std::string& what) {
         EXPECT_NEAR(a.x, b.x, tolerance) << what;

@@ -1,6 +1,7 @@
 #include "boards/BoardBase.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "boards/Board.h"
@@ -44,9 +45,28 @@ void BoardBase::SetData() {
                                 sizeCellX, sizeCellY);
     dockValue = BoardSetup::DockValue(sizeCellX, sizeCellY, DockDivisor());
     Sized();
-    rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, choice.image);
-    BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? choice.image : nullptr);
-    BoardSetup::SetPlaneTexture(*pictOver, choice.image);
+    const int32_t pw = int32_t(pictBack->localScale.x), ph = int32_t(pictBack->localScale.y);
+    texelScale = BoardSetup::TexelScale(pw, ph, sizeCellX, sizeCellY, FreeScreen());
+    if (BoardSetup::CaptureBytes(pw, ph, texelScale) > BoardSetup::captureBudget) {
+        Refuse("it needs more memory than the game may take");
+        return;
+    }
+    Texture* image = choice.image;
+    try {
+        if (texelScale > 1) {
+            picture_ = BoardSetup::FinerPicture(*choice.image, texelScale);
+            if (picture_)
+                image = picture_;
+            else
+                texelScale = 1;
+        }
+        rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, image, texelScale);
+    } catch (const std::bad_alloc&) {
+        Refuse("the memory for its picture was refused");
+        return;
+    }
+    BoardSetup::SetPlaneTexture(*pictBack, PictureOnBack() ? image : nullptr);
+    BoardSetup::SetPlaneTexture(*pictOver, image);
     if (PlayView* view = PlayView::Main()) {
         // A new board starts with its whole table in view.
         view->pieceSize = Vec2(float(sizeCellX), float(sizeCellY));
@@ -116,8 +136,13 @@ Task BoardBase::DrawingCells() {
     camDraw->enabled = false;
     if (Time::time + 1e-6 < ready) co_await Wait(static_cast<float>(ready - Time::time));
     if (!rTex) co_return; // the target could not be made; the log says why
-    texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
-                                          sizeCellX, sizeCellY);
+    try {
+        texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
+                                              sizeCellX, sizeCellY, texelScale);
+    } catch (const std::bad_alloc&) {
+        Refuse("the memory for its pieces was refused");
+        co_return;
+    }
     if (PortraitScreen() != portrait_) {
         portrait_ = !portrait_;
         Turned();
@@ -364,6 +389,14 @@ void BoardBase::OnDestroy() {
 
 void BoardBase::Release() {
     BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
+    picture_.Reset();
+}
+
+void BoardBase::Refuse(const std::string& why) {
+    Log::Write("Board: a " + std::to_string(sizeBoardX) + " x " + std::to_string(sizeBoardY) +
+               " board was not built: " + why);
+    Release();
+    EventDispatcher::SendEvent(EventName::BoardRefused);
 }
 
 void BoardBase::Fields(FieldVisitor& v) {
@@ -386,6 +419,7 @@ void BoardBase::Fields(FieldVisitor& v) {
     v.Field("gameover", gameover);
     v.Field("sizeBoardX", sizeBoardX);
     v.Field("sizeBoardY", sizeBoardY);
+    v.Field("texelScale", texelScale);
     KindFields(v);
 }
 

@@ -44,6 +44,8 @@ class BoardBase : public Component, public Solvable {
     bool gameover = false;
     int32_t sizeBoardX = 0;
     int32_t sizeBoardY = 0;
+    // Texels of the board's picture and capture per world unit (BoardSetup::TexelScale).
+    int32_t texelScale = 1;
 
     BoardBase() = default;
     BoardBase(const BoardBase&) = default;
@@ -162,6 +164,10 @@ class BoardBase : public Component, public Solvable {
     Task GameOver();
     void Release();
 
+    // The build could not get the memory it needs: one log line, and the game menu again.
+    void Refuse(const std::string& why);
+
+    Owned<Texture> picture_; // the finer copy of the picture, when texelScale > 1
     bool playing_ = false;
     bool portrait_ = false;
     ViewGestures gestures_;

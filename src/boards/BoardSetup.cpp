@@ -1,6 +1,7 @@
 #include "boards/BoardSetup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -45,16 +46,48 @@ void BoardSetup::SizeFromPicture(const Texture& image, Object& pictBack, Object&
     sizeCellY = int32_t(pictBack.localScale.y) / boardY;
 }
 
+int32_t BoardSetup::TexelScale(int32_t pictWidth, int32_t pictHeight, int32_t sizeCellX,
+                               int32_t sizeCellY, const Rect& freeScreen) {
+    if (pictWidth <= 0 || pictHeight <= 0 || sizeCellX <= 0 || sizeCellY <= 0) return 1;
+    // The piece's side along the free part's shorter side.
+    const bool across = freeScreen.width <= freeScreen.height;
+    const float side = float(across ? sizeCellX : sizeCellY);
+    const float shorter = std::min(freeScreen.width, freeScreen.height);
+    const float needed = shorter / (kPiecesAcrossAtClosest * side);
+    const int32_t cap = std::max(1, kTextureCap / (2 * std::max(pictWidth, pictHeight)));
+    int32_t scale = std::clamp(int32_t(std::ceil(needed - 1e-3f)), 1, cap);
+    while (scale > 1 && CaptureBytes(pictWidth, pictHeight, scale) > captureBudget)
+        --scale;
+    return scale;
+}
+
+size_t BoardSetup::CaptureBytes(int32_t pictWidth, int32_t pictHeight, int32_t scale) {
+    const size_t texels = size_t(pictWidth) * size_t(pictHeight) * size_t(scale) * size_t(scale);
+    // The picture once; the target, its read-back and the two look sheets four times each.
+    return texels * sizeof(uint32_t) * (1 + 4 * 4);
+}
+
+Texture* BoardSetup::FinerPicture(const Texture& picture, int32_t scale) {
+    const int32_t w = picture.width() * scale, h = picture.height() * scale;
+    if (pictureSource) return pictureSource(picture, w, h);
+    PixelStore pixels = Texture::Buffer(size_t(w) * size_t(h));
+    const uint32_t* from = picture.Data();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            pixels.push_back(from[size_t(y / scale) * size_t(picture.width()) + size_t(x / scale)]);
+    return new Texture(w, h, std::move(pixels), picture.name);
+}
+
 float BoardSetup::DockValue(int32_t sizeCellX, int32_t sizeCellY, int32_t divisor) {
     return float(std::min(sizeCellX, sizeCellY) / divisor);
 }
 
 RenderTarget* BoardSetup::PrepareCapture(CellGroup& prefGroup, Camera& camDraw,
-                                         const Object& pictBack, Texture* image) {
+                                         const Object& pictBack, Texture* image, int32_t scale) {
     prefGroup.cells.front()->draw->mesh->material->SetMainTexture(image);
     const int32_t w = int32_t(pictBack.localScale.x), h = int32_t(pictBack.localScale.y);
     camDraw.orthographicSize = float(h);
-    RenderTarget* rTex = RenderTarget::Create(2 * w, 2 * h, "rTex");
+    RenderTarget* rTex = RenderTarget::Create(2 * w * scale, 2 * h * scale, "rTex");
     camDraw.target = rTex;
     return rTex;
 }
@@ -160,9 +193,9 @@ void BoardSetup::BeginCapture(Camera& camDraw, Owned<Texture>& texPuzzle, const 
 
 Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Groups& groups,
                                    int32_t boardX, int32_t boardY, int32_t sizeCellX,
-                                   int32_t sizeCellY) {
+                                   int32_t sizeCellY, int32_t scale) {
     RenderTarget::active = &rTex;
-    const int32_t w = 2 * boardX * sizeCellX, h = 2 * boardY * sizeCellY;
+    const int32_t w = 2 * boardX * sizeCellX * scale, h = 2 * boardY * sizeCellY * scale;
     // The layout is centred in the target. Reading from the target's corner would shift every
     // tile by the margin the picture's width leaves over (half a tile at 18 x 18 of a 480-wide
     // picture) and show a neighbour's tab in each piece, so read where it was drawn.

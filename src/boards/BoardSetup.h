@@ -40,12 +40,40 @@ class BoardSetup {
     static void SizeFromPicture(const Texture& image, Object& pictBack, Object& pictOver,
                                 int32_t boardX, int32_t boardY, int32_t& sizeCellX,
                                 int32_t& sizeCellY);
+    // The picture and the capture are made finer than the world's units where the closest zoom
+    // shows a unit on more than one screen pixel: so many texels per unit (a whole number, so a
+    // unit's edges stay on texel edges and the capture stays exact). At the closest zoom about
+    // kPiecesAcrossAtClosest pieces fill the shorter side of the part of the screen where the
+    // board is seen; the capture (twice the picture each way) stays within kTextureCap texels on
+    // its longer side, and everything the build makes within captureBudget bytes (256 MB, in the
+    // browser 128 MB).
+    static constexpr float kPiecesAcrossAtClosest = 4;
+    static constexpr int32_t kTextureCap = 4096;
+#ifdef __EMSCRIPTEN__
+    // A page should stay within about 256 MB in all.
+    static inline size_t captureBudget = size_t(128) << 20;
+#else
+    static inline size_t captureBudget = size_t(256) << 20;
+#endif
+    static int32_t TexelScale(int32_t pictWidth, int32_t pictHeight, int32_t sizeCellX,
+                              int32_t sizeCellY, const Rect& freeScreen);
+    // The bytes the build of a picture of pictWidth x pictHeight units needs at scale texels per
+    // unit: the picture, the capture's target and read-back, and the pieces' two look sheets.
+    static size_t CaptureBytes(int32_t pictWidth, int32_t pictHeight, int32_t scale);
+    // Where a finer copy of a picture comes from: its file decoded again at that size, or the
+    // picture itself scaled up (installed by the catalogue; without it, each texel repeated).
+    using PictureSource = Texture* (*)(const Texture& picture, int32_t width, int32_t height);
+    static inline PictureSource pictureSource = nullptr;
+    // A new picture of scale times the picture's size (the caller owns it), nullptr on failure.
+    static Texture* FinerPicture(const Texture& picture, int32_t scale);
+
     // min(sizeCellX, sizeCellY) / divisor, fraction dropped.
     static float DockValue(int32_t sizeCellX, int32_t sizeCellY, int32_t divisor);
-    // The template piece's face shows the picture; camDraw sees twice the picture, one unit per
-    // pixel, into a new target of twice the picture's size, which it returns (the caller owns it).
+    // The template piece's face shows the picture; camDraw sees twice the picture, scale texels
+    // per unit, into a new target of twice the picture's size, which it returns (the caller owns
+    // it).
     static RenderTarget* PrepareCapture(CellGroup& prefGroup, Camera& camDraw,
-                                        const Object& pictBack, Texture* image);
+                                        const Object& pictBack, Texture* image, int32_t scale = 1);
     static void SetPlaneTexture(Object& plane, Texture* texture);
 
     // Clears rootCells and clones one group per piece under it, row by row, each with its
@@ -69,7 +97,7 @@ class BoardSetup {
     // camDraw off, drops the drawings and shows the play meshes with the new texture.
     static Texture* FinishCapture(RenderTarget& rTex, Camera& camDraw, const Groups& groups,
                                   int32_t boardX, int32_t boardY, int32_t sizeCellX,
-                                  int32_t sizeCellY);
+                                  int32_t sizeCellY, int32_t scale = 1);
 
     // Raises cur to the highest key; the groups above it move down one key.
     static void SortGroupsUp(Groups& groups, CellGroup& cur);

@@ -6,6 +6,7 @@
 
 #include "boards/PlayView.h"
 #include "boards/SpreadLayout.h"
+#include "flow/GameType.h"
 #include "pieces/Cell.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
@@ -28,14 +29,32 @@ namespace {
 constexpr float kFaded = 0.18f;
 } // namespace
 
+bool Board_Puzzle::Spreads() const {
+    return sizeBoardX > GameType::kPlainMaxPieces || sizeBoardY > GameType::kPlainMaxPieces;
+}
+
 void Board_Puzzle::LayOut() {
     if (texPuzzle) {
-        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        // The sheets follow the capture texel for texel; what they measure comes back in units.
+        const int32_t s = std::max(1, texelScale);
+        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX * s, sizeCellY * s, look_);
+        for (Rect& d : look_.drawn)
+            d = Rect{d.x / float(s), d.y / float(s), d.width / float(s), d.height / float(s)};
         for (const Ref<CellGroup>& g : groups)
             for (const Ref<Cell>& c : g->cells)
                 PieceLook::Attach(*c, look_.resting);
     }
-    if (!Portrait()) {
+    if (Spreads()) {
+        // The keys in a random order first: the spread lays the pieces out in key order, and
+        // the frontmost piece comes first.
+        for (size_t i = groups.size(); i > 1; --i)
+            std::swap(groups[i - 1], groups[size_t(Random::Range(0, int32_t(i)))]);
+        for (size_t k = 0; k < groups.size(); ++k) {
+            groups[k]->index = int32_t(k);
+            groups[k]->UpdateIndex();
+        }
+        LaySpread();
+    } else if (!Portrait()) {
         for (const Ref<CellGroup>& g : groups) {
             const int32_t x =
                 Random::Range(0, 2) == 1 ? Random::Range(-450, -250) : Random::Range(250, 450);
@@ -135,6 +154,10 @@ Rect Board_Puzzle::Bounds(const CellGroup& g) const {
 
 void Board_Puzzle::Spread() {
     if (!Playing() || gameover || curGroup) return;
+    LaySpread();
+}
+
+void Board_Puzzle::LaySpread() {
     std::vector<CellGroup*> loose;
     std::vector<Vec2> sizes, offsets;
     for (const Ref<CellGroup>& g : groups) {
@@ -366,7 +389,7 @@ std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     // the runner's rounding of the point decides, so the press goes to the first point, from the
     // centre outwards, around which the group is taken a quarter pixel away in every direction.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        const CellGroup& g = **it;
+        CellGroup& g = **it;
         if (g.setted || g.cells.empty() || !Takeable(g)) continue;
         const Cell& first = *g.cells.front();
         const Vec3 at = cam->WorldToScreen(first.object()->WorldPosition());

@@ -73,6 +73,12 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     void Drop(CellGroup& dropped);
     void CheckGameOver();
 
+    // Past the counts the scatter bands can hold, the start spreads the pieces side by side on a
+    // table around the picture's place instead.
+    bool Spreads() const;
+    // Spread's layout, whether or not play has begun.
+    void LaySpread();
+
     Vec3 pressedAt_; // where the group in hand lay when it was taken
     PieceLook::Sheets look_;
     Ref<CellGroup> lifted_; // the group showing the lifted shadow

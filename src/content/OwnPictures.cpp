@@ -445,6 +445,7 @@ bool OwnPictures::FinishAdd(Adding& adding, Texture*& picture, std::string& mess
     if (!picture) return true;
     picture->name = adding.name;
     Files()[picture] = adding.target;
+    NoteSource(*picture, adding.target);
     const_cast<std::vector<Texture*>&>(All()).push_back(picture);
     Log::Write("Picture '" + adding.path + "' added as '" + picture->name + "'");
     message = "Added to My pictures";

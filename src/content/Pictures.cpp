@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -51,6 +52,21 @@ void FitSize(int width, int height, int& fitWidth, int& fitHeight) {
 
 namespace {
 
+struct Source {
+    std::string path;
+    std::string name; // the picture's name when it was noted: a reused address is not a match
+};
+
+std::map<const Texture*, Source>& Sources() {
+    static auto& sources = *new std::map<const Texture*, Source>;
+    return sources;
+}
+
+std::mutex& SourcesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 Texture* LoadAt(const std::string& path, const std::string& name, int fw, int fh,
                 Assets::PictureFault* fault) {
     Texture* tex = Assets::LoadPicture(path, fw, fh, fault);
@@ -80,8 +96,63 @@ Texture* LoadFittedLater(const std::string& path, const std::string& name) {
     FitSize(w, h, fw, fh);
     Texture* picture = Texture::CreateLater(
         fw, fh, name, [path, name, fw, fh] { return LoadAt(path, name, fw, fh, nullptr); });
-    if (picture) Thumbnails::Register(picture, path);
+    if (picture) {
+        Thumbnails::Register(picture, path);
+        NoteSource(*picture, path);
+    }
     return picture;
+}
+
+void NoteSource(const Texture& picture, const std::string& path) {
+    std::lock_guard<std::mutex> hold(SourcesLock());
+    Sources()[&picture] = Source{path, picture.name};
+}
+
+bool SourceSize(const Texture& picture, int& width, int& height) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> hold(SourcesLock());
+        auto it = Sources().find(&picture);
+        if (it == Sources().end() || it->second.name != picture.name) return false;
+        path = it->second.path;
+    }
+    return Assets::ProbePicture(path, width, height);
+}
+
+Texture* LoadFiner(const Texture& picture, int width, int height) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> hold(SourcesLock());
+        auto it = Sources().find(&picture);
+        if (it != Sources().end() && it->second.name == picture.name) path = it->second.path;
+    }
+    // A built-in picture may have a larger copy rendered beside it (pictures/large/NAME.jpg).
+    if (!path.empty()) {
+        const std::filesystem::path file(path);
+        const std::filesystem::path large =
+            file.parent_path() / "large" / (file.stem().string() + ".jpg");
+        std::error_code ec;
+        if (file.extension() == ".png" && std::filesystem::exists(large, ec)) path = large.string();
+    }
+    // The file again, decoded as close to the size as it has pixels for: a photo keeps the
+    // detail the fitted picture dropped.
+    Texture* finer = nullptr;
+    if (!path.empty()) {
+        int w = 0, h = 0;
+        if (Assets::ProbePicture(path, w, h) && (w > picture.width() || h > picture.height()))
+            finer = Assets::LoadPicture(path, width, height);
+    }
+    if (!finer) {
+        const uint32_t* from = picture.Data();
+        PixelStore copy(from, from + size_t(picture.width()) * size_t(picture.height()));
+        finer = new Texture(picture.width(), picture.height(), std::move(copy), picture.name);
+    }
+    finer->name = picture.name;
+    if (finer->width() != width || finer->height() != height) {
+        std::lock_guard<std::mutex> hold(ScaleLock());
+        TextureScale::Bilinear(*finer, width, height);
+    }
+    return finer;
 }
 
 const std::vector<Texture*>& KindPictures(const std::string& kind) {

@@ -28,6 +28,14 @@ Texture* LoadFitted(const std::string& path, const std::string& name,
 // worker thread once Prefetch is asked for. nullptr after one log line when the header is bad.
 Texture* LoadFittedLater(const std::string& path, const std::string& name);
 
+// Remembers the file a picture was loaded from, for LoadFiner.
+void NoteSource(const Texture& picture, const std::string& path);
+// The size of the file the picture was loaded from (false when none is known or it is gone).
+bool SourceSize(const Texture& picture, int& width, int& height);
+// A copy of the picture at width x height (the caller owns it): its file decoded again when the
+// file has more pixels than the picture, else the picture itself scaled up.
+Texture* LoadFiner(const Texture& picture, int width, int height);
+
 // The pictures of one game kind ("jigsaw", "logic", "mosaic"), in catalogue order, then the
 // player's own pictures (OwnPictures). Each picture is
 // known once and kept for the whole run (decoded when first needed): every build of the game scene

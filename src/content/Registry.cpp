@@ -1,9 +1,12 @@
 #include "content/Registry.h"
 
+#include "boards/BoardSetup.h"
 #include "content/Authored.h"
 #include "content/PictureDrops.h"
+#include "content/Pictures.h"
 #include "flow/Content.h"
 #include "flow/Game.h"
+#include "flow/GameType.h"
 #include "platform/Engine.h"
 #include "ui/UIRoot.h"
 #include "ui/screens/SaveTrouble.h"
@@ -21,6 +24,12 @@ void RegisterAll() {
     RegisterScenes();
     PictureDrops::Install();
     SaveTrouble::Install();
+    GameType::sourceSize = [](const Texture& picture, int& width, int& height) {
+        return SourceSize(picture, width, height);
+    };
+    BoardSetup::pictureSource = [](const Texture& picture, int32_t width, int32_t height) {
+        return LoadFiner(picture, width, height);
+    };
 }
 
 void RegisterScenes() {

@@ -37,6 +37,8 @@ enum class EventName : int32_t {
     // carries the picture. The catalogue drops it from every kind, open game menus from their
     // pages.
     PictureRemoved = 13,
+    // A board could not be built (the memory it needs was refused); no arguments.
+    BoardRefused = 14,
 };
 
 // A handler bound to the component whose operation it calls; it is dead once that component is

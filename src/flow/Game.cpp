@@ -8,6 +8,7 @@
 #include "platform/Texture.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
+#include "ui/screens/Notice.h"
 #include "util/Lib.h"
 
 namespace tess {
@@ -30,6 +31,7 @@ void Game::Awake() {
     EventDispatcher::Add(EventName::BoardStartGame, this,
                          [this](const Args& a) { BoardStartGame(a); });
     EventDispatcher::Add(EventName::GameOver, this, [this] { GameOver(); });
+    EventDispatcher::Add(EventName::BoardRefused, this, [this] { BoardRefused(); });
 }
 
 void Game::Start() {
@@ -51,6 +53,15 @@ void Game::GameOver() {
     UIRoot::Load(WindowName::Win_GameOver, nullptr);
 }
 
+void Game::BoardRefused() {
+    refused_ = true;
+    Lib::RemoveObjects(rootScene.Get());
+    UIRoot::CloseAll();
+    Notice::Post("Not enough memory for " + std::to_string(piecesX) + " x " +
+                 std::to_string(piecesY) + " pieces: try fewer");
+    EventDispatcher::SendEvent(EventName::GameSelect, Args{gameID});
+}
+
 void Game::BoardStartGame(const Args& args) {
     image = ArgAs<Texture*>(args, 0);
     // Pictures are decoded when first needed; the board's setup and capture read it at once.
@@ -61,8 +72,10 @@ void Game::BoardStartGame(const Args& args) {
     if (found == content->games.end() || !found->second)
         throw std::out_of_range("Game: no game kind with ID " + std::to_string(gameID));
     Board* board = Lib::AddObject<Board>(found->second->board.Get(), rootScene.Get());
+    refused_ = false;
     // Only the board component builds itself; the marker and anything else pass it by.
     if (board) board->object()->SendMessage("SetData");
+    if (refused_) return;
     UIRoot::CloseAll();
     UIRoot::Load(WindowName::Win_Board, nullptr);
 }

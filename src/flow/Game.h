@@ -41,6 +41,8 @@ class Game : public ComponentOf<Game> {
     void GameSelect(const Args& args);
     void BoardStartGame(const Args& args);
     void GameOver();
+    // The board asked for could not be built: a notice, and the kind's game menu again.
+    void BoardRefused();
     void RequestInterstitial();
     void ShowInterstitial();
 
@@ -53,6 +55,7 @@ class Game : public ComponentOf<Game> {
   private:
     std::shared_ptr<ads::InterstitialAd> interstitial;
     bool showAds = true;
+    bool refused_ = false;
 };
 
 } // namespace tess

@@ -34,6 +34,16 @@ int32_t GameType::ClampCount(int32_t count, int32_t maxPieces) {
     return std::clamp(count, kMinPieces, std::max(kMinPieces, maxPieces));
 }
 
+bool GameType::PictureMakes(const Texture& picture, int32_t count, int32_t& largest) {
+    int w = picture.width(), h = picture.height();
+    if (sourceSize) {
+        int fw = 0, fh = 0;
+        if (sourceSize(picture, fw, fh)) w = std::min(w, fw), h = std::min(h, fh);
+    }
+    largest = std::min(w, h);
+    return count <= largest;
+}
+
 bool GameType::IsOwnPicture(const Texture* picture) {
     return picture && picture->name.rfind(kOwnPrefix, 0) == 0;
 }

@@ -31,6 +31,12 @@ class GameType : public ComponentOf<GameType> {
     // goes to the nearer one in the step's direction.
     static int32_t NextCount(int32_t count, int32_t maxPieces);
     static int32_t PrevCount(int32_t count, int32_t maxPieces);
+    // The pixels across and down that the picture's file has (the catalogue installs it): a
+    // picture makes at most one piece per pixel each way, however it was fitted.
+    using SourceSize = bool (*)(const Texture& picture, int& width, int& height);
+    static inline SourceSize sourceSize = nullptr;
+    // Whether the picture can be cut into count x count pieces; else the largest count it can.
+    static bool PictureMakes(const Texture& picture, int32_t count, int32_t& largest);
     // count brought into the range 3..maxPieces.
     static int32_t ClampCount(int32_t count, int32_t maxPieces);
 

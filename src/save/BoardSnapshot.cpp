@@ -5,6 +5,7 @@
 
 #include "boards/BoardBase.h"
 #include "boards/Board_Mosaic.h"
+#include "boards/Board_Puzzle.h"
 #include "boards/Board_PuzzleLogic.h"
 #include "boards/PlayView.h"
 #include "pieces/Cell.h"
@@ -124,6 +125,19 @@ bool BoardSnapshot::Put(BoardBase& board, const SavedGame& game, std::string& wh
     std::vector<BoardBase::GroupState> states;
     for (const SavedGame::Group& g : game.groups)
         states.push_back(BoardBase::GroupState{g.pieces, g.position, g.setted});
+    if (dynamic_cast<const Board_Puzzle*>(&board)) {
+        // A placed jigsaw group lies in its place on today's picture: the places move when the
+        // picture's file was replaced by one of another size since the game was kept.
+        std::vector<Vec3> right(board.groups.size());
+        for (const Ref<CellGroup>& g : board.groups)
+            for (const Ref<Cell>& c : g->cells)
+                if (size_t(PieceNumber(*c)) < right.size())
+                    right[size_t(PieceNumber(*c))] = c->rightPos;
+        for (BoardBase::GroupState& st : states)
+            if (st.setted && !st.pieces.empty() && size_t(st.pieces.front()) < right.size())
+                st.position = Vec3(right[size_t(st.pieces.front())].x,
+                                   right[size_t(st.pieces.front())].y, st.position.z);
+    }
     if (!board.SetGroupStates(states, why)) return false;
     // A group emptied by a join is never stacked again: it keeps the depth it had when it joined.
     for (size_t k = 0; k < game.groups.size() && k < board.groups.size(); ++k)

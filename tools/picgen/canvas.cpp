@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-Canvas::Canvas(int width, int height, int samples)
-    : width_(width), height_(height), samples_(samples),
+Canvas::Canvas(int width, int height, int samples, int outScale)
+    : width_(width), height_(height), samples_(samples), outScale_(outScale),
       pixels_(static_cast<size_t>(width) * height * samples * samples) {}
 
 Color Canvas::sample(float x, float y) const {
@@ -33,22 +33,22 @@ float toSrgb(float c) {
 } // namespace
 
 bool Canvas::savePng(const std::string& path) const {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_RGB24);
+    const int outW = width_ * outScale_, outH = height_ * outScale_;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface) {
         std::fprintf(stderr, "picgen: cannot create surface: %s\n", SDL_GetError());
         return false;
     }
-    int s = samples_;
+    const int s = samples_ / outScale_, rowSamples = width_ * samples_;
     float norm = 1.0f / (s * s);
     auto* bytes = static_cast<Uint8*>(surface->pixels);
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < outH; ++y) {
         Uint8* out = bytes + static_cast<size_t>(y) * surface->pitch;
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < outW; ++x) {
             // Averaging in linear light keeps thin bright lines from turning muddy.
             float acc[3] = {0, 0, 0};
             for (int j = 0; j < s; ++j) {
-                const Color* row = &pixels_[static_cast<size_t>(y * s + j) * width_ * s + x * s];
+                const Color* row = &pixels_[static_cast<size_t>(y * s + j) * rowSamples + x * s];
                 for (int i = 0; i < s; ++i) {
                     acc[0] += toLinear(row[i].r);
                     acc[1] += toLinear(row[i].g);
@@ -63,7 +63,10 @@ bool Canvas::savePng(const std::string& path) const {
             }
         }
     }
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    // A larger picture goes out as JPEG, which keeps it to a fraction of the PNG's size.
+    const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+    bool ok =
+        (jpeg ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str())) == 0;
     if (!ok) std::fprintf(stderr, "picgen: cannot write %s: %s\n", path.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;

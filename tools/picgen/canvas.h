@@ -12,7 +12,9 @@
 // hard decisions into anti-aliased edges.
 class Canvas {
   public:
-    Canvas(int width, int height, int samples);
+    // outScale: output pixels per picture unit on save (samples must be a multiple of it). The
+    // scenes draw in picture units, so a larger output shows the same picture in finer detail.
+    Canvas(int width, int height, int samples, int outScale = 1);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -43,6 +45,6 @@ class Canvas {
     bool savePng(const std::string& path) const;
 
   private:
-    int width_, height_, samples_;
+    int width_, height_, samples_, outScale_;
     std::vector<Color> pixels_;
 };

@@ -1,6 +1,9 @@
 // picgen: renders the game's built-in puzzle pictures.
 //
-//   picgen OUTDIR [--seed N] [--only NAME]
+//   picgen OUTDIR [--seed N] [--only NAME] [--scale K]
+//
+// --scale K renders the same pictures K times larger each way (for boards of many pieces seen
+// close up), written as JPEG; K from 1 to 8.
 //
 // Output is deterministic for a given seed, so the committed pictures can be reproduced.
 
@@ -43,7 +46,7 @@ uint32_t sceneSeed(const char* name, uint32_t seed) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: picgen OUTDIR [--seed N] [--only NAME]\n");
+    std::fprintf(stderr, "usage: picgen OUTDIR [--seed N] [--only NAME] [--scale K]\n");
     return 2;
 }
 
@@ -53,12 +56,18 @@ int main(int argc, char** argv) {
     std::string outDir;
     uint32_t seed = 1;
     const char* only = nullptr;
+    int scale = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             char* end = nullptr;
             unsigned long v = std::strtoul(argv[++i], &end, 10);
             if (!end || *end) return usage();
             seed = static_cast<uint32_t>(v);
+        } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long v = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || v < 1 || v > 8) return usage();
+            scale = static_cast<int>(v);
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         } else if (argv[i][0] == '-' || !outDir.empty()) {
@@ -84,9 +93,12 @@ int main(int argc, char** argv) {
     int failures = 0, written = 0;
     for (const Scene& scene : kScenes) {
         if (only && std::strcmp(only, scene.name) != 0) continue;
-        Canvas canvas(kWidth, kHeight, kSamples);
+        // At a larger scale two samples per output pixel each way are enough: the output is
+        // already finer than the picture's detail.
+        Canvas canvas(kWidth, kHeight, scale == 1 ? kSamples : 2 * scale, scale);
         scene.draw(canvas, sceneSeed(scene.name, seed));
-        std::string path = (std::filesystem::path(outDir) / scene.name).string() + ".png";
+        std::string path =
+            (std::filesystem::path(outDir) / scene.name).string() + (scale == 1 ? ".png" : ".jpg");
         if (canvas.savePng(path)) {
             std::printf("%s\n", path.c_str());
             ++written;

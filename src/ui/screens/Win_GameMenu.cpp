@@ -11,6 +11,7 @@
 #include "ui/UIRoot.h"
 #include "ui/WindowName.h"
 #include "ui/screens/LeaveGame.h"
+#include "ui/screens/Notice.h"
 #include "ui/screens/PictureShelf.h"
 #include "ui/screens/WindowStack.h"
 #include "util/Lib.h"
@@ -106,6 +107,13 @@ void Win_GameMenu::GameSelectImage(const Args& args) {
     if (pages && pages->removing) {
         if (GameType::IsOwnPicture(picture) && PictureShelf::askRemove)
             PictureShelf::askRemove(picture);
+        return;
+    }
+    int32_t largest = 0;
+    if (picture && !GameType::PictureMakes(*picture, Game::piecesX, largest)) {
+        Notice::Post("This picture is too small for " + std::to_string(Game::piecesX) + " x " +
+                     std::to_string(Game::piecesX) + " pieces: at most " + std::to_string(largest) +
+                     " across");
         return;
     }
     // A puzzle already under way is replaced only after asking.

@@ -1,0 +1,472 @@
+// Jigsaws of hundreds and thousands of pieces, reached through the game menu as a player reaches
+// them: whole, with matching cuts and a capture without gaps, saved and continued exactly, solved
+// to the game-over window and its record; their pictures as fine as the closest zoom shows them;
+// and a build that cannot have its memory goes back to the game menu.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boards/BoardSetup.h"
+#include "boards/Board_Puzzle.h"
+#include "boards/PlayView.h"
+#include "flow/Game.h"
+#include "game_host.h"
+#include "picture_files.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Storage.h"
+#include "platform/Texture.h"
+#include "save/SavedGame.h"
+#include "save/Settings.h"
+
+namespace tess::testing {
+namespace {
+
+class MemoryStorage : public Storage {
+  public:
+    std::map<std::string, std::string> files;
+    std::optional<std::string> Read(const std::string& name) override {
+        auto it = files.find(name);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Write(const std::string& name, const std::string& bytes) override {
+        files[name] = bytes;
+        return true;
+    }
+    bool Remove(const std::string& name) override {
+        files.erase(name);
+        return true;
+    }
+    std::vector<std::string> List(const std::string& prefix) override {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        return names;
+    }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct BigBoardTest : ::testing::Test {
+    GameHost host;
+    MemoryStorage* storage = nullptr;
+
+    void SetUp() override {
+        auto memory = std::make_unique<MemoryStorage>();
+        storage = memory.get();
+        Storage::Install(std::move(memory));
+        Settings::ResetForTests();
+    }
+    void TearDown() override {
+        BoardSetup::captureBudget = kBudget;
+        Engine::Reset();
+        Storage::Install(nullptr);
+        Settings::ResetForTests();
+    }
+    static inline const size_t kBudget = BoardSetup::captureBudget;
+
+    void Run(const std::string& text) {
+        std::string why;
+        ASSERT_TRUE(host.Run(text, why)) << why;
+    }
+    // The name of the one kept game, or "" when none is kept.
+    std::string Kept() const {
+        for (const auto& [name, bytes] : storage->files)
+            if (name.rfind("game-", 0) == 0) return name;
+        return "";
+    }
+    static inline const char* kContinue =
+        "click Btn_Continue\nframes 20\nclick Game_0/Btn_Resume\nwait 0.5";
+    // A fresh run at the title screen, then the jigsaw's game menu.
+    void ToGameMenu(int w = 1280, int h = 720) {
+        GameHost::StartGame(17);
+        if (HasFatalFailure()) return;
+        Run("screen " + std::to_string(w) + " " + std::to_string(h) +
+            "\nframes 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n");
+    }
+    void StartJigsaw(int pieces, int w = 1280, int h = 720) {
+        ToGameMenu(w, h);
+        if (HasFatalFailure()) return;
+        Run(ChooseCount(pieces) + "click Thumb_jigsaw_lake\nwait 0.5\n");
+    }
+    static Board_Puzzle* Jigsaw() {
+        for (Scene* sc : Engine::Scenes())
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                for (Board_Puzzle* b : sc->Root(i)->GetComponentsInChildren<Board_Puzzle>())
+                    if (b->Playing()) return b;
+        return nullptr;
+    }
+    static Object* Named(const std::string& name) {
+        std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+            if (o->name == name && o->activeInHierarchy()) return o;
+            for (size_t i = 0; i < o->ChildCount(); ++i)
+                if (Object* f = walk(o->Child(i))) return f;
+            return nullptr;
+        };
+        for (Scene* sc : Engine::Scenes())
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                if (Object* f = walk(sc->Root(i))) return f;
+        return nullptr;
+    }
+    // One stroke of the solver, as `solve` plays it.
+    void SolverStroke(Board_Puzzle& b) {
+        std::optional<SolveMove> m = b.NextSolveMove();
+        ASSERT_TRUE(m);
+        const float h = float(Screen::height);
+        Run("drag " + std::to_string(m->from.x) + " " + std::to_string(h - m->from.y) + " " +
+            std::to_string(m->to.x) + " " + std::to_string(h - m->to.y) + " 8\nframes 2");
+    }
+};
+
+// Every texel of the picture's place is covered by exactly one piece once each lies in its
+// right place: the capture's tiles, each put at its piece's right position, meet without a gap
+// and without an overlap (tabs fill their neighbours' blanks exactly).
+void ExpectCaptureTiles(const Board_Puzzle& b) {
+    const int s = b.texelScale, n = b.sizeBoardX, m = b.sizeBoardY;
+    const int cx = b.sizeCellX * s, cy = b.sizeCellY * s;
+    const Texture& cap = *b.texPuzzle;
+    ASSERT_EQ(cap.width(), 2 * n * cx);
+    ASSERT_EQ(cap.height(), 2 * m * cy);
+    // The pieces' grid, with half a piece around it for the border pieces' empty margins.
+    const int gw = (n + 1) * cx, gh = (m + 1) * cy;
+    std::vector<uint8_t> covered(size_t(gw) * size_t(gh), 0);
+    for (int py = 0; py < m; ++py)
+        for (int px = 0; px < n; ++px) {
+            // Tile (px, py) in the capture (rows bottom up) and where its corner lies in the grid.
+            const int tx = px * 2 * cx, ty = (m - 1 - py) * 2 * cy;
+            const int gx = px * cx, gy = (m - 1 - py) * cy;
+            for (int y = 0; y < 2 * cy; ++y)
+                for (int x = 0; x < 2 * cx; ++x)
+                    if ((cap.GetPixel(tx + x, ty + y) >> 24) >= 128)
+                        ++covered[size_t(gy + y) * size_t(gw) + size_t(gx + x)];
+        }
+    int gaps = 0, overlaps = 0, outside = 0, tips = 0;
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x) {
+            const bool inside = x >= cx / 2 && x < gw - cx / 2 && y >= cy / 2 && y < gh - cy / 2;
+            const uint8_t c = covered[size_t(y) * size_t(gw) + size_t(x)];
+            if (!inside)
+                outside += c != 0;
+            else if (c == 0)
+                ++gaps;
+            else if (c > 1) {
+                // The tabs reach so deep that two of them, from a side and from the top or the
+                // bottom, can meet in the middle of the piece between them: a double cover there
+                // is the tabs' shape, anywhere else a misplaced tile.
+                const int dx = std::abs((x - cx / 2) % cx - cx / 2);
+                const int dy = std::abs((y - cy / 2) % cy - cy / 2);
+                if (dx * 4 < cx && dy * 4 < cy)
+                    ++tips;
+                else
+                    ++overlaps;
+            }
+        }
+    EXPECT_EQ(gaps, 0);
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(outside, 0) << "a border piece reaches past the picture";
+    EXPECT_LT(tips * 50, n * m * cx * cy) << "tab tips meeting in the middle of pieces";
+}
+
+// Neighbours' cuts are one shape seen from both sides; the picture's border is straight.
+void ExpectCutsMatch(const std::vector<DC_CellDraw>& cuts, int n, int m) {
+    ASSERT_EQ(cuts.size(), size_t(n) * size_t(m));
+    int bad = 0;
+    for (int y = 0; y < m; ++y)
+        for (int x = 0; x < n; ++x) {
+            const DC_CellDraw& c = cuts[size_t(x + y * n)];
+            if (x == n - 1)
+                bad += c.joints[1] != 0;
+            else {
+                const DC_CellDraw& r = cuts[size_t(x + 1 + y * n)];
+                bad += c.joints[1] == 0 || c.joints[1] != r.joints[3] || c.invs[1] == r.invs[3];
+            }
+            if (y == m - 1)
+                bad += c.joints[2] != 0;
+            else {
+                const DC_CellDraw& d = cuts[size_t(x + (y + 1) * n)];
+                bad += c.joints[2] == 0 || c.joints[2] != d.joints[0] || c.invs[2] == d.invs[0];
+            }
+            bad += (x == 0 && c.joints[3] != 0) + (y == 0 && c.joints[0] != 0);
+        }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST_F(BigBoardTest, ALargeJigsawIsWholeKeepsItsGameAndPlaysToItsRecord) {
+    for (const int pieces : {30, 50}) {
+        SCOPED_TRACE(pieces);
+        StartJigsaw(pieces);
+        if (HasFatalFailure()) return;
+        Board_Puzzle* b = Jigsaw();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(Game::piecesX, pieces);
+        EXPECT_EQ(Game::piecesY, pieces);
+        ASSERT_EQ(b->sizeBoardX, pieces);
+
+        // Every piece once, each alone and loose, none over another or over the picture's place,
+        // and all of them on the table the camera shows whole.
+        std::set<int> seen;
+        std::vector<Rect> boxes;
+        for (const Ref<CellGroup>& g : b->groups) {
+            ASSERT_EQ(g->cells.size(), 1u);
+            EXPECT_FALSE(g->setted);
+            seen.insert(g->cells.front()->data->posX + g->cells.front()->data->posY * pieces);
+            boxes.push_back(b->Bounds(*g));
+        }
+        EXPECT_EQ(seen.size(), size_t(pieces * pieces));
+        const Vec3 ps = b->pictBack->localScale;
+        boxes.push_back(Rect{-ps.x / 2, -ps.y / 2, ps.x, ps.y});
+        int overlapping = 0;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                overlapping +=
+                    boxes[i].xMin() < boxes[j].xMax() && boxes[j].xMin() < boxes[i].xMax() &&
+                    boxes[i].yMin() < boxes[j].yMax() && boxes[j].yMin() < boxes[i].yMax();
+        EXPECT_EQ(overlapping, 0);
+        const Rect table = PlayView::Main()->table;
+        for (const Rect& r : boxes)
+            EXPECT_TRUE(r.xMin() >= table.xMin() && r.xMax() <= table.xMax() &&
+                        r.yMin() >= table.yMin() && r.yMax() <= table.yMax());
+        ExpectCaptureTiles(*b);
+
+        // A few moves, kept as they are played: the saved cuts match, and Continue in a new run
+        // puts back every group exactly.
+        for (int i = 0; i < 3; ++i)
+            SolverStroke(*b);
+        ASSERT_NE(Kept(), "");
+        std::string why;
+        const std::optional<SavedGame> saved = SavedGame::Parse(storage->files[Kept()], why);
+        ASSERT_TRUE(saved) << why;
+        EXPECT_EQ(saved->piecesX, pieces);
+        ExpectCutsMatch(saved->cuts, pieces, pieces);
+        const std::vector<BoardBase::GroupState> before = b->GroupStates();
+        const int scale = b->texelScale;
+
+        GameHost::StartGame(18);
+        Run(std::string("frames 2\nclick Btn_Play\nframes 3\n") + kContinue);
+        b = Jigsaw();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->texelScale, scale);
+        const std::vector<BoardBase::GroupState> after = b->GroupStates();
+        ASSERT_EQ(after.size(), before.size());
+        int differ = 0;
+        for (size_t k = 0; k < before.size(); ++k)
+            differ += after[k].pieces != before[k].pieces || after[k].setted != before[k].setted ||
+                      !(after[k].position == before[k].position);
+        EXPECT_EQ(differ, 0);
+        ExpectCaptureTiles(*b);
+
+        // Played to its end: the game-over window with this count's record. Under the
+        // sanitizers, whose frames are many times slower, the largest board's last two rows are
+        // left to the solver and the rest put in place directly.
+        if (kSanitized && pieces > 30) {
+            std::vector<BoardBase::GroupState> states = b->GroupStates();
+            for (size_t k = 0; k < states.size(); ++k) {
+                const Cell& c = *b->groups[k]->cells.front();
+                if (states[k].pieces.size() != 1 || c.data->posY >= pieces - 2) continue;
+                states[k].setted = true;
+                states[k].position = Vec3(c.rightPos.x, c.rightPos.y, -1);
+            }
+            std::string why;
+            ASSERT_TRUE(b->SetGroupStates(states, why)) << why;
+        }
+        Run("solve 3000\nwait 1.5");
+        EXPECT_TRUE(b->gameover);
+        ASSERT_NE(Named("Win_GameOver"), nullptr);
+        Object* record = Named("Record");
+        ASSERT_NE(record, nullptr);
+        EXPECT_NE(record->GetComponent<Label>()->text, "");
+        EXPECT_TRUE(Settings::Current().RecordFor("jigsaw_lake", pieces));
+        EXPECT_EQ(Kept(), "") << "a finished game is not kept";
+    }
+}
+
+// At the closest zoom the part of the picture under a piece has at least as many texels as the
+// screen pixels it covers, up to the cap on the capture's size; and they are finer than the
+// fitted picture's own pixels (not each one repeated).
+TEST_F(BigBoardTest, AtTheClosestZoomAPieceHasATexelForEveryScreenPixel) {
+    struct Case {
+        int pieces, w, h;
+    } cases[] = {{3, 1280, 720}, {18, 1280, 720}, {50, 1280, 720}, {18, 1080, 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pieces) + " at " + std::to_string(c.w) + "x" +
+                     std::to_string(c.h));
+        StartJigsaw(c.pieces, c.w, c.h);
+        if (HasFatalFailure()) return;
+        Board_Puzzle* b = Jigsaw();
+        ASSERT_NE(b, nullptr);
+        PlayView* view = PlayView::Main();
+        const CellGroup& g = *b->groups.back();
+        const Vec3 at = g.cells.front()->object()->WorldPosition();
+        view->SetView(CameraView{view->MaxZoom(), Vec2(at.x, at.y)});
+        Run("frames 1");
+        const float pixelsPerUnit =
+            float(Camera::main()->PixelHeight()) / (2 * Camera::main()->orthographicSize);
+        const int s = b->texelScale;
+        const int cap = BoardSetup::kTextureCap / (2 * int(b->pictBack->localScale.x));
+        EXPECT_TRUE(float(s) >= pixelsPerUnit - 1e-3f || s == cap)
+            << s << " texels per unit for " << pixelsPerUnit << " pixels";
+        EXPECT_EQ(b->texPuzzle->width(), 2 * b->sizeBoardX * b->sizeCellX * s);
+        if (s < 2) continue;
+        // Within the piece's body, most blocks of s x s texels hold more than one value.
+        const int n = b->sizeBoardX, m = b->sizeBoardY;
+        const int px = g.cells.front()->data->posX, py = g.cells.front()->data->posY;
+        const int cx = b->sizeCellX * s, cy = b->sizeCellY * s;
+        const int x0 = px * 2 * cx + cx / 2, y0 = (m - 1 - py) * 2 * cy + cy / 2;
+        int blocks = 0, varied = 0;
+        for (int by = 0; by + s <= cy; by += s)
+            for (int bx = 0; bx + s <= cx; bx += s) {
+                std::set<uint32_t> values;
+                for (int y = 0; y < s; ++y)
+                    for (int x = 0; x < s; ++x)
+                        values.insert(b->texPuzzle->GetPixel(x0 + bx + x, y0 + by + y));
+                ++blocks;
+                varied += values.size() > 1;
+            }
+        EXPECT_GT(varied * 2, blocks) << varied << " of " << blocks;
+        (void)n;
+    }
+}
+
+// A build that cannot have the memory it needs says so and goes back to the game menu; a game
+// that was kept is still there to continue.
+TEST_F(BigBoardTest, ABuildRefusedItsMemoryGoesBackToTheGameMenuAndLosesNothing) {
+    StartJigsaw(5);
+    if (HasFatalFailure()) return;
+    Board_Puzzle* b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    SolverStroke(*b);
+    ASSERT_NE(Kept(), "");
+    const std::string name = Kept(), kept = storage->files[name];
+
+    BoardSetup::captureBudget = 1;
+    GameHost::StartGame(19);
+    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Continue\nframes 20\n"
+        "click Game_0/Btn_Resume\nframes 30");
+    EXPECT_EQ(Jigsaw(), nullptr);
+    EXPECT_NE(Named("Win_GameMenu"), nullptr);
+    EXPECT_EQ(Named("Win_Board"), nullptr);
+    ASSERT_NE(Named("Notice"), nullptr);
+    bool logged = false;
+    for (const std::string& line : Log::Lines())
+        logged = logged || line.find("was not built") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(storage->files[name], kept);
+
+    // With the memory back, the kept game continues.
+    BoardSetup::captureBudget = kBudget;
+    Run("click Btn_Back\nframes 20\n" + std::string(kContinue));
+    EXPECT_NE(Jigsaw(), nullptr);
+}
+
+// A photo with fewer pixels than a count has pieces is refused for that count, with a line on the
+// game menu that names the largest count it makes; at that count it plays.
+TEST_F(BigBoardTest, APictureTooSmallForTheCountIsRefusedOnTheGameMenu) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tessera-big-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    const std::string dataBefore = Assets::DataDir();
+    Assets::SetDataDir((dir / "data").string());
+    const std::string photo = (dir / "tiny.png").string();
+    ASSERT_TRUE(WritePicture(photo, 64, 48, [](int x, int y) {
+        return 0xff000000u | uint32_t(x * 4) << 16 | uint32_t(y * 5) << 8 | 0x40u;
+    }));
+    GameHost::StartGame(20);
+    if (HasFatalFailure()) return;
+    Run("frames 2\nclick Btn_Play\nframes 3\ndrop " + photo +
+        "\nframes 2\nclick Btn_Jigsaw\nframes 3\n" + ChooseCount(50) +
+        "click Btn_NextPage\nframes 2\nclick Thumb_my_tiny\nframes 5");
+    EXPECT_EQ(Jigsaw(), nullptr);
+    EXPECT_NE(Named("Win_GameMenu"), nullptr);
+    Object* notice = Named("Notice");
+    ASSERT_NE(notice, nullptr);
+    const Label* line = notice->GetComponentInChildren<Label>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "This picture is too small for 50 x 50 pieces: at most 48 across");
+
+    Run("click Btn_Minus\nclick Thumb_my_tiny\nwait 0.5");
+    Board_Puzzle* b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->sizeBoardX, 45);
+    Assets::SetDataDir(dataBefore);
+    std::filesystem::remove_all(dir);
+}
+
+// A kept 50 x 50 game whose photo was replaced by one of another size and shape comes back on the
+// new picture: every piece there once, the placed ones in their (new) places, nothing lost.
+TEST_F(BigBoardTest, AKeptGameWhosePictureChangedSizeContinuesOnTheNewPicture) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tessera-big-changed-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string dataBefore = Assets::DataDir();
+    auto photo = [&](const std::string& folder, int w, int h) {
+        std::filesystem::create_directories(dir / folder / "pictures");
+        return WritePicture((dir / folder / "pictures" / "photo.png").string(), w, h,
+                            [](int x, int y) {
+                                return 0xff000000u | uint32_t(x & 0xff) << 16 |
+                                       uint32_t(y & 0xff) << 8 | uint32_t((x ^ y) & 0xff);
+                            });
+    };
+    ASSERT_TRUE(photo("first", 640, 480));
+    ASSERT_TRUE(photo("second", 300, 600));
+    Assets::SetDataDir((dir / "first").string());
+    GameHost::StartGame(23);
+    if (HasFatalFailure()) return;
+    Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n" + ChooseCount(50) +
+        "click Btn_NextPage\nframes 2\nclick Thumb_my_photo\nwait 0.5");
+    Board_Puzzle* b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->sizeBoardX, 50);
+    const float widthBefore = b->pictBack->localScale.x;
+    for (int i = 0; i < 2; ++i)
+        SolverStroke(*b);
+    int placedBefore = 0;
+    for (const BoardBase::GroupState& g : b->GroupStates())
+        placedBefore += g.setted && !g.pieces.empty();
+    ASSERT_GT(placedBefore, 0);
+
+    Assets::SetDataDir((dir / "second").string());
+    GameHost::StartGame(24);
+    Run(std::string("frames 2\nclick Btn_Play\nframes 3\n") + kContinue);
+    b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->sizeBoardX, 50);
+    EXPECT_NE(b->pictBack->localScale.x, widthBefore) << "the new picture's own shape";
+    std::set<int> seen;
+    int placed = 0;
+    for (const Ref<CellGroup>& g : b->groups)
+        for (const Ref<Cell>& c : g->cells) {
+            seen.insert(c->data->posX + c->data->posY * 50);
+            if (g->setted) {
+                ++placed;
+                EXPECT_EQ(c->curPos, c->rightPos);
+            }
+        }
+    EXPECT_EQ(seen.size(), 2500u);
+    EXPECT_EQ(placed, placedBefore);
+    for (const std::string& line : Log::Lines())
+        EXPECT_EQ(line.find("Saved game"), std::string::npos) << line;
+    Assets::SetDataDir(dataBefore);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace tess::testing
