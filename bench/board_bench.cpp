@@ -1,5 +1,5 @@
-// Jigsaw board costs: the build (capture included) against one plain textured fill of the same
-// render target, and the join search at its worst.
+// The jigsaw board's build (capture included) against one plain textured fill of the same render
+// target.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -126,80 +126,5 @@ void BM_BoardBuild18x18(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_BoardBuild18x18)->Unit(benchmark::kMillisecond);
-
-// The join search at its worst: the release of a group of half the pieces (the left half of the
-// picture; arg 1: every piece but one) far from anything, so no join is found and every
-// candidate is looked at. "frame_us" is the same frame with the group held, not released;
-// "search_us" what the release adds to it.
-void BM_JoinSearchWorst(benchmark::State& state) {
-    const int pieces = static_cast<int>(state.range(0));
-    const bool allButOne = state.range(1) != 0;
-    Object* root = FreshScene();
-    SetChoice(pieces);
-    Board_Puzzle* b = StartBoard(root);
-    FinishCapture();
-    CellGroup* big = nullptr;
-    for (auto& g : b->groups) {
-        Cell& c = *g->cells.front();
-        const bool inBig = allButOne ? !(c.data->posX == pieces - 1 && c.data->posY == pieces - 1)
-                                     : c.data->posX < pieces / 2;
-        if (!inBig) continue;
-        if (!big) {
-            big = g.Get();
-            continue;
-        }
-        std::vector<Ref<Cell>> moved = g->cells;
-        g->cells.clear();
-        g->setted = true;
-        big->AddCells(moved);
-    }
-    for (auto& c : big->cells)
-        c->object()->localPosition = c->rightPos - big->cells.front()->rightPos;
-    const Camera* cam = Camera::main();
-    auto hold = [&] {
-        big->object()->localPosition = Vec3(5000, 3000, big->object()->localPosition.z);
-        const Vec3 p = cam->WorldToScreen(Vec3(0, 0, 0));
-        Input::SetPointer(p.x, p.y);
-        b->curGroup = big;
-        Input::Press();
-        Input::EndFrame(); // held, no press edge: the drag step only
-    };
-    double held = 0;
-    for (int i = 0; i < 50; ++i) {
-        hold();
-        const auto t0 = std::chrono::steady_clock::now();
-        Engine::Frame(1 / 60.0f);
-        held += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                    .count();
-        Input::EndFrame();
-    }
-    Input::Release();
-    Engine::Frame(1 / 60.0f);
-    Input::EndFrame();
-    double released = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        hold();
-        Input::Release();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        Engine::Frame(1 / 60.0f);
-        released += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                        .count();
-        Input::EndFrame();
-        benchmark::DoNotOptimize(b->curGroup);
-    }
-    state.counters["frame_us"] = held / 50;
-    state.counters["search_us"] = released / static_cast<double>(state.iterations()) - held / 50;
-    state.counters["group"] = static_cast<double>(big->cells.size());
-    state.counters["target_us"] = pieces > 18 ? 50 : 10;
-    Engine::Reset();
-}
-BENCHMARK(BM_JoinSearchWorst)
-    ->Args({18, 0})
-    ->Args({18, 1})
-    ->Args({50, 0})
-    ->Args({50, 1})
-    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

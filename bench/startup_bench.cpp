@@ -16,11 +16,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GameApp.h"
 #include "Scenario.h"
+#include "flow/Game.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -33,6 +36,21 @@ namespace {
 
 constexpr const char* kChildVar = "TESSERA_BENCH_CHILD";
 
+// The child's own empty data folder, which it leaves for the parent to remove (it ends with
+// _Exit): no run meets what an earlier one kept.
+std::string ChildDataDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tessera-bench-child-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::_Exit(7);
+    if (const char* list = std::getenv("TESSERA_BENCH_DIRS")) {
+        if (FILE* f = std::fopen(list, "a")) {
+            std::fprintf(f, "%s\n", pattern.c_str());
+            std::fclose(f);
+        }
+    }
+    return pattern;
+}
+
 bool MainMenuShown() {
     for (Scene* s : Engine::Scenes())
         if (s->FindPath("Canvas/UIRoot/Win_MainMenu")) return true;
@@ -44,24 +62,67 @@ bool MainMenuShown() {
 [[noreturn]] void ChildIdle(const std::string& mode) {
     GameApp app;
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Assets::SetDataDir(ChildDataDir());
     Options o;
     o.seed = 7;
     if (app.Start(o)) std::_Exit(3);
-    std::string walk = "frames 2\nclick Btn_Play\nframes 3\n";
-    if (mode == "idle-board") {
-        walk += "click Btn_Jigsaw\nframes 3\n";
-        for (int n = 2; n < 18; ++n)
-            walk += "click Btn_Plus\n";
-        walk += "click Thumb_jigsaw_lake\nwait 1\n";
-    }
-    walk += "wait 1\n";
     std::string error;
-    auto s = ParseScenario(walk, "idle", error);
-    if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    auto run = [&](const std::string& text) {
+        auto s = ParseScenario(text, "idle", error);
+        if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    };
+    run("frames 2\nclick Btn_Play\nframes 3\n");
+    if (mode == "idle-board") {
+        run("click Btn_Jigsaw\nframes 3\n");
+        for (int clicks = 0; clicks < 60 && Game::piecesX != 18; ++clicks)
+            run(Game::piecesX < 18 ? "click Btn_Plus\n" : "click Btn_Minus\n");
+        if (Game::piecesX != 18) std::_Exit(6);
+        run("click Thumb_jigsaw_lake\nwait 1\n");
+    }
+    run("wait 1\n");
     if (write(3, "ready\n", 6) != 6) std::_Exit(5);
     while (app.Frame()) {
     }
+    std::_Exit(0);
+}
+
+// The peak of the process's resident memory so far, in kB (VmHWM of /proc/self/status).
+long PeakResidentKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+// A whole game of pieces x pieces, headless or in a window: the board reached through the menus,
+// a piece dragged over a second of frames, the screen drawn; then the peak resident memory is
+// written to descriptor 3.
+[[noreturn]] void ChildMemory(int pieces, bool window) {
+    GameApp app;
+    Assets::SetDir(TESSERA_SOURCE_ASSETS);
+    Assets::SetDataDir(ChildDataDir());
+    Options o;
+    o.headless = !window;
+    o.seed = 7;
+    o.dt = 1.0f / 60.0f;
+    if (app.Start(o)) std::_Exit(3);
+    std::string error;
+    auto run = [&](const std::string& text) {
+        auto s = ParseScenario(text, "memory", error);
+        if (!s || !RunScenario(*s, app, error)) std::_Exit(4);
+    };
+    run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n");
+    for (int clicks = 0; clicks < 60 && Game::piecesX != pieces; ++clicks)
+        run(Game::piecesX < pieces ? "click Btn_Plus\n" : "click Btn_Minus\n");
+    if (Game::piecesX != pieces) std::_Exit(6);
+    run("click Thumb_jigsaw_lake\nwait 0.5\ndrag 400 360 700 300 60\n");
+    if (!window) app.DrawScreen();
+    const std::string kb = std::to_string(PeakResidentKb()) + "\n";
+    if (write(3, kb.data(), kb.size()) != static_cast<ssize_t>(kb.size())) std::_Exit(5);
     std::_Exit(0);
 }
 
@@ -69,9 +130,11 @@ bool MainMenuShown() {
 [[noreturn]] void ChildStart(const std::string& mode) {
     if (mode == "bare") std::_Exit(0);
     if (mode.rfind("idle", 0) == 0) ChildIdle(mode);
+    if (mode.rfind("memory-", 0) == 0)
+        ChildMemory(std::atoi(mode.c_str() + 7), mode.find("window") != std::string::npos);
     GameApp app;
     Assets::SetDir(TESSERA_SOURCE_ASSETS);
-    Assets::SetDataDir("/nonexistent/tessera-bench");
+    Assets::SetDataDir(ChildDataDir());
     Options o;
     o.headless = mode == "headless";
     o.seed = 7;
@@ -219,7 +282,78 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     state.SetLabel(board ? "18 x 18 board" : "main menu");
 }
 
+// The peak resident memory of a fresh process that plays a game of N x N pieces (arg 0 headless,
+// 1 in a window), in MB, beside the 18 x 18 one of the same run.
+double PeakMb(int pieces, bool window) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const std::string mode =
+        "memory-" + std::to_string(pieces) + (window ? "-window" : "-headless");
+    const pid_t pid = Spawn(mode.c_str(), fds[1]);
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::atof(buf) / 1024;
+}
+
+void BM_GameMemory(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    const bool window = state.range(1) != 0;
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: the window's memory is not measured");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    double mb = 0;
+    for (auto _ : state) {
+        mb = PeakMb(pieces, window);
+        if (mb < 0) {
+            state.SkipWithError("the child failed");
+            break;
+        }
+        state.SetIterationTime(1);
+    }
+    state.counters["peak_mb"] = mb;
+    static double at18[2] = {-1, -1};
+    double& same = at18[window ? 1 : 0];
+    if (pieces == 18) same = mb;
+    if (same < 0) same = PeakMb(18, window);
+    state.counters["at18_mb"] = same;
+    state.counters["aim_mb"] = 300;
+    state.SetLabel(window ? "window" : "headless");
+}
+
 } // namespace
+
+BENCHMARK(BM_GameMemory)
+    ->ArgsProduct({{18, 3, 30, 50}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// In the parent: where the children list their data folders, and their removal at its end.
+[[maybe_unused]] static const struct ChildFolders {
+    std::string list;
+    ChildFolders() {
+        if (std::getenv(kChildVar)) return;
+        list = (std::filesystem::temp_directory_path() /
+                ("tessera-bench-dirs-" + std::to_string(::getpid())))
+                   .string();
+        setenv("TESSERA_BENCH_DIRS", list.c_str(), 1);
+    }
+    ~ChildFolders() {
+        if (list.empty()) return;
+        std::ifstream in(list);
+        for (std::string dir; std::getline(in, dir);)
+            if (!dir.empty()) std::filesystem::remove_all(dir);
+        std::filesystem::remove(list);
+    }
+} kChildFolders;
 
 // The child's benchmark is registered only in a child, so a normal run does not list it.
 [[maybe_unused]] static const bool kRegistered = [] {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,79 @@ TEST(DirectDraw, EveryAlphaEveryScaleAndTheCasesLeftToSdl) {
     sdl.drawer->Draw(list);
     const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
     EXPECT_TRUE(a == b) << FirstDifference(a, b, 320);
+}
+
+// A frame that differs from the last in a few items is drawn again only around them; whatever the
+// change, the surface must then hold what a whole draw of the new list gives.
+TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
+    Texture atlas(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t i = uint32_t(y * 64 + x);
+            atlas.SetPixel(x, y, (i & 0xff) << 24 | ((i * 2654435761u) & 0xffffff));
+        }
+    atlas.smooth = false;
+    const Color white{1, 1, 1, 1};
+    const auto board = [&] {
+        DrawList list;
+        list.push_back(Quad(0, 0, 320, 240, {0.2f, 0.6f, 0.3f, 1}));
+        for (int k = 0; k < 6; ++k) // overlapping pieces, scaled, every alpha
+            list.push_back(Quad(20.0f + 37 * k, 30, 87.0f + 37 * k, 65, white, &atlas));
+        list.push_back(Quad(250, 150, 310, 210, {1, 0.5f, 0.5f, 1}, &atlas)); // SDL's: tinted
+        list.push_back(Quad(30, 150, 94, 182, white, &atlas));                // the one that moves
+        return list;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> change;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](DrawList&) {}},
+        {"a piece moved by a few pixels",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(13.4f, -7.6f);
+         }},
+        {"a piece moved onto others",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(40, -110);
+         }},
+        {"a piece moved under a tinted one",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(230, 10);
+         }},
+        {"its texture drawn anew",
+         [&](DrawList&) {
+             atlas.SetPixel(3, 3, 0x80ff0000u);
+             atlas.Apply();
+         }},
+        {"a tinted one tinted anew",
+         [](DrawList& l) {
+             l[7].color = {0.5f, 1, 0.5f, 1};
+         }},
+        {"a piece moved under a wide translucent fill",
+         [](DrawList& l) {
+             l.insert(l.begin() + 1, Quad(0, 100, 320, 240, {1, 1, 1, 0.4f}));
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(3, 3);
+         }},
+        {"an item fewer", [](DrawList& l) { l.erase(l.begin() + 2); }},
+        {"a piece raised to the front", [](DrawList& l) { std::swap(l[3], l.back()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas again(320, 240, true), whole(320, 240, true);
+        DrawList list = board();
+        again.drawer->Draw(list);
+        again.Pixels();
+        c.change(list);
+        again.drawer->Draw(list);
+        whole.drawer->Draw(list);
+        const std::vector<uint32_t> a = again.Pixels(), b = whole.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 320);
+    }
 }
 
 } // namespace

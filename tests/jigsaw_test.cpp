@@ -149,6 +149,20 @@ TEST_F(JigsawTest, SetupSizesCaptureAndScatter) {
     }
 }
 
+// The pieces stand still while the capture waits to be read back: one drawing of it is enough, and
+// the board still reads it a tenth of a second after it was set up.
+TEST_F(JigsawTest, TheCaptureIsDrawnOnceAndReadATenthOfASecondLater) {
+    Board_Puzzle& b = *StartBoard(480, 360, 6, false);
+    int frames = 0;
+    for (; !b.texPuzzle && frames < 60; ++frames)
+        Step();
+    ASSERT_NE(b.texPuzzle, nullptr);
+    EXPECT_EQ(b.camDraw->drawCount, 1u);
+    EXPECT_FALSE(b.camDraw->enabled);
+    EXPECT_GE(frames, 6);
+    EXPECT_LE(frames, 8);
+}
+
 TEST_F(JigsawTest, CaptureHoldsEachPieceInItsTile) {
     // 1024 x 1024 at 4 x 4: the layout fills the target exactly, so the tile of a piece holds its
     // own picture region, centred: the centre texel of tile (i, j) is picture texel (128 + 256 i,
@@ -580,6 +594,32 @@ TEST_F(JigsawTest, SolvingEndsWithOneGameOverHalfASecondLater) {
     EXPECT_EQ(b.groups[3]->object()->localPosition, before);
     Settle(1.0f);
     EXPECT_EQ(probe->count, 1);
+}
+
+// On a small piece a blank can take the very centre of its drawing (past 20 x 20 it does for
+// hundreds of pieces): the solver must still press where the piece is drawn, or it stalls.
+TEST_F(JigsawTest, TheSolverTakesAPieceWhoseCentreIsCutAway) {
+    Board_Puzzle& b = *StartBoard(480, 360, 4);
+    Texture& capture = *b.texPuzzle;
+    // Every piece's centre, a third of a cell across and down, transparent.
+    for (auto& g : b.groups) {
+        const DC_Cell& d = *g->cells.front()->data;
+        const int cx = 2 * b.sizeCellX * d.posX + b.sizeCellX;
+        const int cy = capture.height() - (2 * b.sizeCellY * d.posY + b.sizeCellY);
+        for (int y = cy - b.sizeCellY / 3; y <= cy + b.sizeCellY / 3; ++y)
+            for (int x = cx - b.sizeCellX / 3; x <= cx + b.sizeCellX / 3; ++x)
+                capture.SetPixel(x, y, 0);
+    }
+    capture.Apply();
+    int moves = 0;
+    while (!b.SolveFinished() && moves < 40) {
+        auto move = b.NextSolveMove();
+        ASSERT_TRUE(move.has_value());
+        Drag(move->from, move->to);
+        ++moves;
+    }
+    EXPECT_TRUE(b.gameover);
+    EXPECT_EQ(moves, 16);
 }
 
 TEST_F(JigsawTest, DestroyingTheBoardReleasesEverything) {

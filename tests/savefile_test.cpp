@@ -65,6 +65,67 @@ TEST(SavedGameFile, KeepsEveryFieldThroughTheFile) {
     EXPECT_EQ(json::parse(s.ToJson())["magic"], "tessera-save");
 }
 
+// The file's text is written straight out; it must be what the JSON library itself writes for
+// the same document, byte for byte, whatever the numbers and names.
+TEST(SavedGameFile, TextIsTheLibrarysOwnDumpOfTheDocument) {
+    auto reference = [](const SavedGame& s) {
+        json cuts = json::array(), groups = json::array();
+        for (const DC_CellDraw& c : s.cuts)
+            cuts.push_back({{"joints", c.joints}, {"invs", c.invs}});
+        for (const SavedGame::Group& g : s.groups)
+            groups.push_back({{"setted", g.setted},
+                              {"position", json::array({g.position.x, g.position.y, g.position.z})},
+                              {"pieces", g.pieces}});
+        const json doc = {
+            {"magic", SavedGame::kMagic},
+            {"version", SavedGame::kVersion},
+            {"kind", s.kind},
+            {"picture", s.picture},
+            {"piecesX", s.piecesX},
+            {"piecesY", s.piecesY},
+            {"cuts", cuts},
+            {"groups", groups},
+            {"nextGroup", s.nextGroup},
+            {"seconds", s.seconds},
+            {"moves", s.moves},
+            {"played", s.played},
+            {"view", {{"zoom", s.zoom}, {"centre", json::array({s.centre.x, s.centre.y})}}}};
+        return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SavedGame&)> change;
+    };
+    const Case cases[] = {
+        {"a game half played", [](SavedGame&) {}},
+        {"numbers of every form",
+         [](SavedGame& s) {
+             s.groups[0].position = Vec3(0.1f, -0.0f, 1e-7f);
+             s.groups[1].position = Vec3(1e20f, -3.4e38f, 123456789.0f);
+             s.groups[2].position = Vec3(std::nanf(""), INFINITY, 0);
+             s.seconds = 1e16;
+             s.moves = std::numeric_limits<int32_t>::max();
+             s.kind = std::numeric_limits<int32_t>::min();
+             s.nextGroup = 3;
+             s.zoom = 2.75f;
+             s.played = int64_t(1) << 53;
+             s.centre = Vec2(-0.3f, 1e-9f);
+         }},
+        {"a name to escape", [](SavedGame& s) { s.picture = "a \"q\" \\ \t\x01 \xc3\xa9 \xff."; }},
+        {"no cuts and no groups",
+         [](SavedGame& s) {
+             s.cuts.clear();
+             s.groups.clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedGame s = Halfway();
+        c.change(s);
+        EXPECT_EQ(s.ToJson(), reference(s));
+    }
+}
+
 TEST(SavedGameFile, RefusesEveryDamageWithAReason) {
     const std::string good = Halfway().ToJson();
     auto edit = [&](const std::function<void(json&)>& change) {

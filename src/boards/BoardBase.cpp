@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 #include "platform/Ui.h"
 
 namespace tess {
@@ -126,7 +127,14 @@ void BoardBase::BoardCreate() {
 
 Task BoardBase::DrawingCells() {
     BoardSetup::BeginCapture(*camDraw, texPuzzle, groups);
-    co_await Wait(0.1f);
+    // A frame's off-screen pass draws the capture; nothing moves before it is read back, so one
+    // drawing is enough, and every further one would cost as much again.
+    const double began = Time::time, ready = began + 0.1;
+    const uint64_t drawn = camDraw->drawCount;
+    while (camDraw->drawCount == drawn && Time::time + 1e-6 < ready)
+        co_await Wait(0);
+    camDraw->enabled = false;
+    if (Time::time + 1e-6 < ready) co_await Wait(static_cast<float>(ready - Time::time));
     if (!rTex) co_return; // the target could not be made; the log says why
     try {
         texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,

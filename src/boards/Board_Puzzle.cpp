@@ -384,23 +384,33 @@ void Board_Puzzle::CheckGameOver() {
 std::optional<SolveMove> Board_Puzzle::NextSolveMove() {
     const Camera* cam = Camera::main();
     if (!Playing() || gameover || !cam) return std::nullopt;
-    // The frontmost loose group: a press on its first piece cannot hit anything else.
+    // The frontmost loose group: a press on its first piece cannot hit anything else, but only
+    // where the piece is drawn. On a small piece the centre can lie on the edge of a blank, where
+    // the runner's rounding of the point decides, so the press goes to the first point, from the
+    // centre outwards, around which the group is taken a quarter pixel away in every direction.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         CellGroup& g = **it;
         if (g.setted || g.cells.empty() || !Takeable(g)) continue;
         const Cell& first = *g.cells.front();
-        const Vec3 at = first.object()->WorldPosition();
-        const Vec3 right = rootCells->WorldMatrix().Apply(first.rightPos);
-        // Blanks reach almost to a piece's centre, and on a small piece the centre's pixel can
-        // lie in one, or on the edge of one: a point a fifth of the way in from a corner lies
-        // where no tab or blank reaches.
-        const float ox = float(sizeCellX) * 0.3f, oy = float(sizeCellY) * 0.3f;
-        for (const Vec3 off :
-             {Vec3(-ox, oy, 0), Vec3(ox, oy, 0), Vec3(-ox, -oy, 0), Vec3(ox, -oy, 0)}) {
-            const Vec3 from = cam->WorldToScreen(at + off);
-            if (GroupUnder(from) == &g) return SolveMove{from, cam->WorldToScreen(right + off)};
-        }
-        return SolveMove{cam->WorldToScreen(at), cam->WorldToScreen(right)};
+        const Vec3 at = cam->WorldToScreen(first.object()->WorldPosition());
+        const Vec3 right = cam->WorldToScreen(rootCells->WorldMatrix().Apply(first.rightPos));
+        const float k = PixelsPerUnit();
+        const float rx = 0.5f * float(sizeCellX) * k, ry = 0.5f * float(sizeCellY) * k;
+        const auto takes = [&](Vec3 p) {
+            for (const Vec3 e : {Vec3(0, 0, 0), Vec3(0.25f, 0.25f, 0), Vec3(-0.25f, 0.25f, 0),
+                                 Vec3(0.25f, -0.25f, 0), Vec3(-0.25f, -0.25f, 0)})
+                if (GroupUnder(p + e) != &g) return false;
+            return true;
+        };
+        constexpr int kSteps = 4;
+        for (int ring = 0; ring <= kSteps; ++ring)
+            for (int j = -ring; j <= ring; ++j)
+                for (int i = -ring; i <= ring; ++i) {
+                    if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                    const Vec3 d(rx * float(i) / kSteps, ry * float(j) / kSteps, 0);
+                    if (takes(at + d)) return SolveMove{at + d, right + d};
+                }
+        return SolveMove{at, right};
     }
     return std::nullopt;
 }

@@ -26,6 +26,10 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
 
     void Awake() override;
     std::optional<SolveMove> NextSolveMove() override;
+    // The join test of a release: the first loose group with a piece that is a true grid
+    // neighbour of one of dropped's pieces and lies within dockValue of where that neighbour calls
+    // for it; the move that brings the pair together in link.
+    CellGroup* FindJoin(const CellGroup& dropped, Vec3& link) const;
 
     // Lays every loose group out around the picture's place, none overlapping another; the
     // table grows to hold them. A player's tool: no move.
@@ -67,10 +71,6 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     // Moves the group so that its pieces lie inside rectScreen.
     void KeepInView(CellGroup& g) const;
     void Drop(CellGroup& dropped);
-    // The first loose group with a piece that is a true grid neighbour of one of dropped's pieces
-    // and lies within dockValue of where that neighbour calls for it; the move that brings the
-    // pair together in link.
-    CellGroup* FindJoin(const CellGroup& dropped, Vec3& link) const;
     void CheckGameOver();
 
     // Past the counts the scatter bands can hold, the start spreads the pieces side by side on a

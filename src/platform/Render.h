@@ -31,6 +31,8 @@ class Camera : public ComponentOf<Camera> {
     RenderTarget* target = nullptr; // none: the screen (not owned)
     Color background{0, 0, 0, 0};
     bool clearTarget = true;
+    // How many times the off-screen pass has drawn it (not saved or shown).
+    uint64_t drawCount = 0;
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;

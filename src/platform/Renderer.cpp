@@ -71,7 +71,9 @@ void Renderer::RenderOffscreen() {
     std::vector<Camera*> cams;
     for (Camera* c : LiveList<Camera>::All())
         if (c->target && c->Drawing()) cams.push_back(c);
-    // With more than one, they draw in the order of the scenes' objects.
+    // With more than one, they draw in the order of the scenes' objects. With none there is
+    // nothing to look for: every camera on an active object is on the live list.
+    if (cams.empty()) return;
     if (cams.size() > 1) cams.clear();
     if (cams.empty())
         for (Scene* scene : Engine::Scenes())
@@ -80,7 +82,10 @@ void Renderer::RenderOffscreen() {
                     if (cam->enabled && cam->target) cams.push_back(cam);
     // A failing fragment program spoils one camera's picture, not the frame.
     for (Camera* cam : cams)
-        Engine::Guard(cam->object(), "rendering", [cam] { RenderCamera(*cam); });
+        Engine::Guard(cam->object(), "rendering", [cam] {
+            RenderCamera(*cam);
+            ++cam->drawCount;
+        });
 }
 
 void Renderer::RenderCamera(const Camera& cam, Texture* dst) {

@@ -1,9 +1,11 @@
 #include "save/SavedGame.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "flow/PlayStats.h"
 #include "save/JsonText.h"
@@ -112,31 +114,85 @@ bool SavedGame::IsPictureName(const std::string& name) {
     return true;
 }
 
-std::string SavedGame::ToJson() const {
-    json cutList = json::array();
-    for (const DC_CellDraw& c : cuts)
-        cutList.push_back({{"joints", c.joints}, {"invs", c.invs}});
-    json groupList = json::array();
-    for (const Group& g : groups) {
-        groupList.push_back({{"setted", g.setted},
-                             {"position", json::array({g.position.x, g.position.y, g.position.z})},
-                             {"pieces", g.pieces}});
+namespace {
+
+// The text is written straight out, as the library's compact dump would write the same document
+// (keys in sorted order, its number forms), without building the document first: a game of
+// thousands of pieces is saved after every move, and the document alone took most of that time.
+class JsonText {
+  public:
+    explicit JsonText(size_t expected) { out_.reserve(expected); }
+    JsonText& Raw(std::string_view s) {
+        out_.append(s);
+        return *this;
     }
-    const json out = {{"magic", kMagic},
-                      {"version", kVersion},
-                      {"kind", kind},
-                      {"picture", picture},
-                      {"piecesX", piecesX},
-                      {"piecesY", piecesY},
-                      {"cuts", cutList},
-                      {"groups", groupList},
-                      {"nextGroup", nextGroup},
-                      {"seconds", seconds},
-                      {"moves", moves},
-                      {"played", played},
-                      {"view", {{"zoom", zoom}, {"centre", json::array({centre.x, centre.y})}}}};
+    JsonText& Key(std::string_view k) {
+        out_ += '"';
+        out_.append(k);
+        return Raw("\":");
+    }
+    JsonText& Int(int64_t v) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+        return *this;
+    }
+    JsonText& Number(double v) {
+        if (!std::isfinite(v)) return Raw("null");
+        char buf[64];
+        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, end);
+        return *this;
+    }
+    JsonText& Bool(bool v) { return Raw(v ? "true" : "false"); }
     // A picture named from the disk may not be UTF-8; its bad bytes are written as U+FFFD.
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+    JsonText& String(const std::string& v) {
+        return Raw(json(v).dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    template <class List, class Each> JsonText& Array(const List& list, Each each) {
+        out_ += '[';
+        bool first = true;
+        for (const auto& item : list) {
+            if (!first) out_ += ',';
+            first = false;
+            each(item);
+        }
+        out_ += ']';
+        return *this;
+    }
+    std::string Take() { return std::move(out_); }
+
+  private:
+    std::string out_;
+};
+
+} // namespace
+
+std::string SavedGame::ToJson() const {
+    JsonText t(256 + 48 * cuts.size() + 64 * groups.size());
+    t.Raw("{").Key("cuts").Array(cuts, [&](const DC_CellDraw& c) {
+        t.Raw("{").Key("invs").Array(c.invs, [&](bool v) { t.Bool(v); });
+        t.Raw(",").Key("joints").Array(c.joints, [&](int32_t v) { t.Int(v); }).Raw("}");
+    });
+    t.Raw(",").Key("groups").Array(groups, [&](const Group& g) {
+        t.Raw("{").Key("pieces").Array(g.pieces, [&](int32_t v) { t.Int(v); });
+        t.Raw(",").Key("position").Raw("[").Number(g.position.x).Raw(",").Number(g.position.y);
+        t.Raw(",").Number(g.position.z).Raw("]");
+        t.Raw(",").Key("setted").Bool(g.setted).Raw("}");
+    });
+    t.Raw(",").Key("kind").Int(kind);
+    t.Raw(",").Key("magic").String(kMagic);
+    t.Raw(",").Key("moves").Int(moves);
+    t.Raw(",").Key("nextGroup").Int(nextGroup);
+    t.Raw(",").Key("picture").String(picture);
+    t.Raw(",").Key("piecesX").Int(piecesX);
+    t.Raw(",").Key("piecesY").Int(piecesY);
+    t.Raw(",").Key("played").Int(played);
+    t.Raw(",").Key("seconds").Number(seconds);
+    t.Raw(",").Key("version").Int(kVersion);
+    t.Raw(",").Key("view").Raw("{").Key("centre").Raw("[").Number(centre.x).Raw(",");
+    t.Number(centre.y).Raw("]").Raw(",").Key("zoom").Number(zoom).Raw("}}");
+    return t.Take();
 }
 
 std::optional<SavedGame> SavedGame::Parse(const std::string& bytes, std::string& error) {

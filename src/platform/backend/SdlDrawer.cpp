@@ -33,6 +33,15 @@ bool SameClip(const DrawItem& a, const DrawItem& b) {
 
 } // namespace
 
+void SdlDrawer::SetSurface(SDL_Surface* surface) {
+    // Four bytes a pixel, red, green and blue where ARGB keeps them; a window's surface often has
+    // no alpha channel, which the game's opaque screen never needs.
+    const bool layout = surface && surface->format &&
+                        (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                         surface->format->format == SDL_PIXELFORMAT_RGB888);
+    surface_ = software_ && layout ? surface : nullptr;
+}
+
 SdlDrawer::~SdlDrawer() {
     for (auto& [key, up] : cache_)
         if (up.texture) SDL_DestroyTexture(up.texture);
@@ -98,47 +107,59 @@ bool InUnit(float v) {
 }
 } // namespace
 
-// With SDL's software renderer, upright quads (pieces, pictures, panels, text) go through a scaled
-// copy or a filled rectangle: it rasterises general triangles several times slower than it blits,
-// and garbles large textures on that path. Accelerated renderers take the exact float geometry.
-bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c) {
+// Where an upright quad lands on whole pixels (each edge snapped on its own, so quads that share
+// an edge share the pixel boundary too: no seam and no double blend between neighbours) and the
+// texels it takes. Upright::Other for a quad that is not upright or wraps its texture.
+SdlDrawer::Upright SdlDrawer::UprightRects(const DrawItem& item, int tw, int th, SDL_Rect& dst,
+                                           SDL_Rect& src, int& flip) {
     const Vec2* p = item.pos;
     const Vec2* t = item.uv;
     if (!Near(p[0].y, p[1].y) || !Near(p[2].y, p[3].y) || !Near(p[0].x, p[3].x) ||
         !Near(p[1].x, p[2].x))
-        return false;
+        return Upright::Other;
     if (!Near(t[0].y, t[1].y) || !Near(t[2].y, t[3].y) || !Near(t[0].x, t[3].x) ||
         !Near(t[1].x, t[2].x))
-        return false;
-    // Edges snap to whole pixels, each edge on its own, so quads that share an edge share the
-    // pixel boundary too: no seam and no double blend between neighbours.
+        return Upright::Other;
     const int x0 = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
     const int x1 = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
     const int y0 = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
     const int y1 = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
-    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    if (dst.w <= 0 || dst.h <= 0) return true; // covers no pixel centre
+    dst = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w <= 0 || dst.h <= 0) return Upright::Nothing; // covers no pixel centre
+    if (!item.texture) return Upright::Fill;
+    const float u0 = t[0].x, u1 = t[1].x, v0 = t[0].y, v1 = t[3].y;
+    if (!InUnit(u0) || !InUnit(u1) || !InUnit(v0) || !InUnit(v1)) return Upright::Other; // wraps
+    src = SDL_Rect{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                   static_cast<int>(std::lround((1.0f - std::max(v0, v1)) * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(std::max(u0, u1) * tw)) - src.x;
+    src.h = static_cast<int>(std::lround((1.0f - std::min(v0, v1)) * th)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return Upright::Other;
+    flip = SDL_FLIP_NONE;
+    if ((p[1].x < p[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((p[3].y > p[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+    return Upright::Copy;
+}
+
+// With SDL's software renderer, upright quads (pieces, pictures, panels, text) go through a scaled
+// copy or a filled rectangle: it rasterises general triangles several times slower than it blits,
+// and garbles large textures on that path. Accelerated renderers take the exact float geometry.
+bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c) {
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect dst{}, src{};
+    int flip = SDL_FLIP_NONE;
+    const Upright kind = UprightRects(item, tw, th, dst, src, flip);
+    if (kind == Upright::Other) return false;
+    if (kind == Upright::Nothing) return true;
     if (!texture) {
         Flush(batchTexture_);
-        if (FillDirect(item, dst, c)) return true;
+        if (FillDirect(item, dst, c, dst)) return true;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &dst);
         return true;
     }
-    const float u0 = t[0].x, u1 = t[1].x, v0 = t[0].y, v1 = t[3].y;
-    if (!InUnit(u0) || !InUnit(u1) || !InUnit(v0) || !InUnit(v1)) return false; // wraps
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
-                 static_cast<int>(std::lround((1.0f - std::max(v0, v1)) * th)), 0, 0};
-    src.w = static_cast<int>(std::lround(std::max(u0, u1) * tw)) - src.x;
-    src.h = static_cast<int>(std::lround((1.0f - std::min(v0, v1)) * th)) - src.y;
-    if (src.w <= 0 || src.h <= 0) return false;
-    int flip = SDL_FLIP_NONE;
-    if ((p[1].x < p[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((p[3].y > p[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
     Flush(batchTexture_);
-    if (CopyDirect(item, src, dst, flip, c)) return true;
+    if (CopyDirect(item, src, dst, flip, c, dst)) return true;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr,
@@ -158,10 +179,12 @@ bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
 } // namespace
 
 // An opaque rectangle: what a blended fill of full alpha leaves is the colour itself.
-bool SdlDrawer::FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c) {
+bool SdlDrawer::FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c,
+                           const SDL_Rect& limit) {
     if (!surface_ || c.a != 255) return false;
     SDL_Rect area{0, 0, surface_->w, surface_->h};
     if (!SDL_IntersectRect(&area, &dst, &area)) return true;
+    if (!SDL_IntersectRect(&area, &limit, &area)) return true;
     if (item.clip) {
         const SDL_Rect clip = ClipOf(item);
         if (!SDL_IntersectRect(&area, &clip, &area)) return true;
@@ -181,7 +204,7 @@ bool SdlDrawer::FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color 
 // size in 16.16 steps from half a step, then SDL's blend, whose rounding differs between scaled
 // and same-size copies), with transparent texels skipped and opaque ones copied.
 bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
-                           SDL_Color c) {
+                           SDL_Color c, const SDL_Rect& limit) {
     const Texture* t = item.texture;
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
@@ -192,16 +215,21 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     const bool scaled = src.w != dst.w || src.h != dst.h;
     const Uint32 incx = (Uint32(src.w) << 16) / Uint32(dst.w);
     const Uint32 incy = (Uint32(src.h) << 16) / Uint32(dst.h);
-    Uint32 posy = incy / 2;
-    for (int y = 0; y < dst.h; ++y, posy += incy) {
+    // Only the part inside limit is written, with the steps the whole copy would take there.
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&dst, &limit, &part)) return true;
+    const int fromX = part.x - dst.x, toX = fromX + part.w;
+    const int fromY = part.y - dst.y, toY = fromY + part.h;
+    Uint32 posy = incy / 2 + incy * Uint32(fromY);
+    for (int y = fromY; y < toY; ++y, posy += incy) {
         // SDL's rows run top-down, ours bottom-up.
         const int srcRow = t->height() - 1 - (src.y + int(posy >> 16));
         const uint32_t* in = t->Data() + static_cast<size_t>(srcRow) * t->width() + src.x;
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                               static_cast<size_t>(dst.y + y) * surface_->pitch) +
                     dst.x;
-        Uint32 posx = incx / 2;
-        for (int x = 0; x < dst.w; ++x, posx += incx) {
+        Uint32 posx = incx / 2 + incx * Uint32(fromX);
+        for (int x = fromX; x < toX; ++x, posx += incx) {
             const Uint32 s = in[posx >> 16];
             const Uint32 alpha = s >> 24;
             if (alpha == 0) continue;
@@ -233,8 +261,155 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     return true;
 }
 
+namespace {
+
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+    for (int k = 0; k < 4; ++k)
+        if (a.pos[k].x != b.pos[k].x || a.pos[k].y != b.pos[k].y || a.uv[k].x != b.uv[k].x ||
+            a.uv[k].y != b.uv[k].y)
+            return false;
+    if (a.texture != b.texture || !(a.color == b.color) || a.clip != b.clip) return false;
+    return !a.clip ||
+           (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
+            a.clipRect.width == b.clipRect.width && a.clipRect.height == b.clipRect.height);
+}
+
+// Every pixel an item may touch, with a pixel to spare.
+SDL_Rect Bounds(const DrawItem& item) {
+    float x0 = item.pos[0].x, x1 = x0, y0 = item.pos[0].y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, item.pos[k].x);
+        x1 = std::max(x1, item.pos[k].x);
+        y0 = std::min(y0, item.pos[k].y);
+        y1 = std::max(y1, item.pos[k].y);
+    }
+    const auto lo = [](float v) { return static_cast<int>(std::max(-1e6f, std::floor(v))) - 1; };
+    const auto hi = [](float v) { return static_cast<int>(std::min(1e6f, std::ceil(v))) + 1; };
+    return {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
+}
+
+void Unite(SDL_Rect& into, const SDL_Rect& r) {
+    if (into.w <= 0 || into.h <= 0)
+        into = r;
+    else
+        SDL_UnionRect(&into, &r, &into);
+}
+
+} // namespace
+
+void SdlDrawer::Remember(const DrawList& list) {
+    drawn_ = list;
+    drawnVersions_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        drawnVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+    drawnClear_ = Renderer::clearColor;
+    drawnSurface_ = surface_;
+    drawnPixels_ = surface_ ? surface_->pixels : nullptr;
+    drawnW_ = surface_ ? surface_->w : 0;
+    drawnH_ = surface_ ? surface_->h : 0;
+    remembered_ = surface_ != nullptr;
+}
+
+// A frame that differs from the one on the surface in a few items (a piece dragged over a still
+// board) is drawn again only where those items were and are: everything there is drawn anew, in
+// order, cut to that area, by the same direct writes, so the pixels are those of a whole draw.
+// Only when every item that reaches the area is one the direct writes draw wholly.
+bool SdlDrawer::DrawChangedPart(const DrawList& list) {
+    if (!remembered_ || !surface_ || surface_ != drawnSurface_ ||
+        surface_->pixels != drawnPixels_ || surface_->w != drawnW_ || surface_->h != drawnH_ ||
+        !(Renderer::clearColor == drawnClear_) || list.size() != drawn_.size())
+        return false;
+    SDL_Rect dirty{0, 0, 0, 0};
+    for (size_t i = 0; i < list.size(); ++i) {
+        const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
+        if (SameItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
+        Unite(dirty, Bounds(list[i]));
+        Unite(dirty, Bounds(drawn_[i]));
+    }
+    const SDL_Rect screen{0, 0, surface_->w, surface_->h};
+    if (dirty.w <= 0 || dirty.h <= 0 || !SDL_IntersectRect(&dirty, &screen, &dirty))
+        return true; // the surface already shows this list
+    // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to the area
+    // here, so the area grows until it holds each such item that reaches it whole; SDL then draws
+    // it under its own clip only, exactly as in a whole draw.
+    const auto tooLarge = [&] {
+        return int64_t(dirty.w) * dirty.h * 2 > int64_t(screen.w) * screen.h;
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        if (tooLarge()) return false;
+        parts_.clear();
+        for (const DrawItem& item : list) {
+            const SDL_Rect b = Bounds(item);
+            if (!SDL_HasIntersection(&b, &dirty)) continue;
+            if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
+            const Texture* t = item.texture;
+            if (t && !Find(*t)) return false; // a failed upload: the whole draw skips the item
+            SDL_Rect dst{}, src{};
+            int flip = SDL_FLIP_NONE;
+            const Upright kind =
+                UprightRects(item, t ? t->width() : 0, t ? t->height() : 0, dst, src, flip);
+            const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                              Channel(item.color.a)};
+            if (kind == Upright::Nothing) continue;
+            const bool direct = (kind == Upright::Fill && c.a == 255) ||
+                                (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE &&
+                                 c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+                                 Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))) &&
+                                 Inside(src, {0, 0, t->width(), t->height()}));
+            if (!direct) {
+                SDL_Rect whole;
+                if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
+                if (!Inside(whole, dirty)) {
+                    Unite(dirty, whole);
+                    grown = true;
+                    break;
+                }
+                parts_.push_back({&item, Upright::Other, dst, src, c});
+                continue;
+            }
+            parts_.push_back({&item, kind, dst, src, c});
+        }
+    }
+    // Every texture keeps its upload, as a whole draw would use it.
+    for (const DrawItem& item : list)
+        if (item.texture) Find(*item.texture);
+    SDL_RenderFlush(renderer_);
+    const Color& bg = Renderer::clearColor;
+    SDL_FillRect(surface_, &dirty,
+                 SDL_MapRGBA(surface_->format, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255));
+    for (const auto& p : parts_) {
+        if (p.kind == Upright::Fill) {
+            FillDirect(*p.item, p.dst, p.c, dirty);
+        } else if (p.kind == Upright::Copy) {
+            CopyDirect(*p.item, p.src, p.dst, SDL_FLIP_NONE, p.c, dirty);
+        } else {
+            const DrawItem& item = *p.item;
+            SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
+            const SDL_Rect clip = ClipOf(item);
+            SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
+            batchTexture_ = texture;
+            if (!software_ || !DrawUpright(item, texture, p.c)) {
+                for (int k = 0; k < 4; ++k)
+                    vertices_.push_back(
+                        {{item.pos[k].x, item.pos[k].y}, p.c, {item.uv[k].x, 1.0f - item.uv[k].y}});
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    indices_.push_back(k);
+            }
+            Flush(texture);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    }
+    return true;
+}
+
 void SdlDrawer::Draw(const DrawList& list) {
     ++frame_;
+    if (DrawChangedPart(list)) {
+        Remember(list);
+        EvictUnused();
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Color& bg = Renderer::clearColor;
@@ -269,6 +444,10 @@ void SdlDrawer::Draw(const DrawList& list) {
     }
     Flush(batchTexture_);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (surface_)
+        Remember(list);
+    else
+        remembered_ = false;
     EvictUnused();
 }
 

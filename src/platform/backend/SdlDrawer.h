@@ -20,12 +20,15 @@ class SdlDrawer {
         SDL_RendererInfo info{};
         software_ =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        if (!software_) surface_ = nullptr;
+        SetSurface(surface);
     }
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
     ~SdlDrawer();
 
+    // The software renderer's target from now on (a window's surface is made anew when the window
+    // changes size); ignored unless its pixels are laid out as the direct writes expect.
+    void SetSurface(SDL_Surface* surface);
     // Clears with the background colour and draws every item in order.
     void Draw(const DrawList& list);
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
@@ -39,12 +42,24 @@ class SdlDrawer {
         uint64_t lastFrame = 0;
         bool smooth = true;
     };
+    enum class Upright { Other, Nothing, Fill, Copy };
+    struct Part {
+        const DrawItem* item;
+        Upright kind;
+        SDL_Rect dst, src;
+        SDL_Color c;
+    };
     SDL_Texture* Find(const Texture& t);
     void Flush(SDL_Texture* texture);
+    static Upright UprightRects(const DrawItem& item, int tw, int th, SDL_Rect& dst, SDL_Rect& src,
+                                int& flip);
     bool DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c);
-    bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c);
+    // The direct writes touch only the pixels inside limit.
+    bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c, const SDL_Rect& limit);
     bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
-                    SDL_Color c);
+                    SDL_Color c, const SDL_Rect& limit);
+    bool DrawChangedPart(const DrawList& list);
+    void Remember(const DrawList& list);
     void EvictUnused();
 
     SDL_Renderer* renderer_;
@@ -59,6 +74,16 @@ class SdlDrawer {
     // The software renderer's surface: opaque rectangles and nearest-texel copies are written
     // into it here, as SDL's software path would write them, without its per-pixel general path.
     SDL_Surface* surface_ = nullptr;
+    // What the surface shows, drawn by this drawer: the list, its textures' versions, the
+    // background and the surface it went to (a window's surface is made anew on a resize).
+    DrawList drawn_;
+    std::vector<uint64_t> drawnVersions_;
+    Color drawnClear_;
+    const SDL_Surface* drawnSurface_ = nullptr;
+    const void* drawnPixels_ = nullptr;
+    int drawnW_ = 0, drawnH_ = 0;
+    bool remembered_ = false;
+    std::vector<Part> parts_;
 };
 
 } // namespace tess

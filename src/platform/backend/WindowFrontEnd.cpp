@@ -86,6 +86,9 @@ std::unique_ptr<FrontEnd> WindowFrontEnd::Create(int width, int height, std::str
         return nullptr;
     }
     fe->drawer_ = std::make_unique<SdlDrawer>(fe->renderer_);
+    SDL_RendererInfo info{};
+    fe->software_ =
+        SDL_GetRendererInfo(fe->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     int w = 0, h = 0;
     SDL_GetWindowSize(fe->window_, &w, &h);
     fe->SyncScreen(w, h);
@@ -198,7 +201,7 @@ void WindowFrontEnd::Present(const DrawList& list) {
                (!list[i].texture || list[i].texture->Version() == shownVersions_[i]);
     nothingNew_ = same;
     if (same) return;
-    drawer_->Draw(list);
+    Draw(list);
     SDL_RenderPresent(renderer_);
     shown_ = list;
     shownVersions_.resize(list.size());
@@ -217,11 +220,15 @@ void WindowFrontEnd::WaitForInput(float seconds) {
 }
 
 void WindowFrontEnd::Draw(const DrawList& list) {
+    // SDL's software renderer draws into the window's surface: the drawer writes its opaque
+    // rectangles and plain copies there itself, as headless, several times faster than SDL's
+    // general path (and with the same pixels).
+    if (software_) drawer_->SetSurface(SDL_GetWindowSurface(window_));
     drawer_->Draw(list);
 }
 
 bool WindowFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
-    drawer_->Draw(list);
+    Draw(list);
     const bool ok = drawer_->SavePng(path);
     SDL_RenderPresent(renderer_);
     redraw_ = true; // the next frame draws the game's own list again

@@ -52,6 +52,7 @@ class WindowFrontEnd : public FrontEnd {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
+    bool software_ = false;         // SDL's software renderer, drawing into the window's surface
     float ratioX_ = 1, ratioY_ = 1; // drawable pixels per window point
     // What the window shows, to skip frames that would show the same again.
     DrawList shown_;
