@@ -60,7 +60,7 @@ Object* BuildBoardOverlay() {
     Object* left = Node("TopLeft", controls, {0, 1}, {0, 0}, leftCorner);
     left->GetComponent<RectNode>()->pivot = {0, 1};
     // The right group also holds the progress, between the mute switch and the clock.
-    Object* right = Node("TopRight", controls, {1, 1}, {0, 0}, {corner.x + 38, corner.y});
+    Object* right = Node("TopRight", controls, {1, 1}, {0, 0}, {corner.x + 38 + 32, corner.y});
     right->GetComponent<RectNode>()->pivot = {1, 1};
     overlay->corners = {left, right};
     BuildTableTools(*overlay, controls);
@@ -79,11 +79,12 @@ Object* BuildBoardOverlay() {
     Object* moves = Node("Moves", right, {1, 1}, {-14 - 40, -14 - 22 - 8}, {80, 16});
     overlay->labelMoves = Text(moves, "0 moves", kSmallSize, kTextMuted, false, TextAlign::Right);
     overlay->labelMoves->wrap = false;
-    Object* progress = Node("Progress", right, {1, 1}, {-14 - 80 - 8 - 32, -14 - 19}, {64, 24});
+    // Wide enough for "2500 / 2500" at the largest counts.
+    Object* progress = Node("Progress", right, {1, 1}, {-14 - 80 - 8 - 48, -14 - 19}, {96, 24});
     overlay->labelProgress = Text(progress, "", kBodySize, kText, true, TextAlign::Right);
     overlay->labelProgress->wrap = false;
     Object* sound =
-        Node("Btn_Sound", right, {1, 1}, {-14 - 80 - 8 - 64 - 8 - 35, -14 - 19}, {70, 38});
+        Node("Btn_Sound", right, {1, 1}, {-14 - 80 - 8 - 96 - 8 - 35, -14 - 19}, {70, 38});
     MakeButton(sound, "", "Win_Board", "ToggleSound", kPanelLight, kSmallSize + 1);
     overlay->labelSound = Text(Stretched("Label", sound), "", kSmallSize + 1, kText, true);
     overlay->labelSound->wrap = false;
