@@ -21,6 +21,7 @@
 #include "boards/PlayView.h"
 #include "flow/Game.h"
 #include "game_host.h"
+#include "memory_storage.h"
 #include "picture_files.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -34,30 +35,6 @@
 
 namespace tess::testing {
 namespace {
-
-class MemoryStorage : public Storage {
-  public:
-    std::map<std::string, std::string> files;
-    std::optional<std::string> Read(const std::string& name) override {
-        auto it = files.find(name);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Write(const std::string& name, const std::string& bytes) override {
-        files[name] = bytes;
-        return true;
-    }
-    bool Remove(const std::string& name) override {
-        files.erase(name);
-        return true;
-    }
-    std::vector<std::string> List(const std::string& prefix) override {
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : files)
-            if (name.rfind(prefix, 0) == 0) names.push_back(name);
-        return names;
-    }
-};
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;

@@ -261,9 +261,7 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     return true;
 }
 
-namespace {
-
-bool SameItem(const DrawItem& a, const DrawItem& b) {
+bool SameDrawItem(const DrawItem& a, const DrawItem& b) {
     for (int k = 0; k < 4; ++k)
         if (a.pos[k].x != b.pos[k].x || a.pos[k].y != b.pos[k].y || a.uv[k].x != b.uv[k].x ||
             a.uv[k].y != b.uv[k].y)
@@ -273,6 +271,8 @@ bool SameItem(const DrawItem& a, const DrawItem& b) {
            (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
             a.clipRect.width == b.clipRect.width && a.clipRect.height == b.clipRect.height);
 }
+
+namespace {
 
 // Every pixel an item may touch, with a pixel to spare.
 SDL_Rect Bounds(const DrawItem& item) {
@@ -322,7 +322,7 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
     SDL_Rect dirty{0, 0, 0, 0};
     for (size_t i = 0; i < list.size(); ++i) {
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
-        if (SameItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
+        if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
         Unite(dirty, Bounds(list[i]));
         Unite(dirty, Bounds(drawn_[i]));
     }

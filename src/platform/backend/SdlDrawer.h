@@ -10,6 +10,9 @@
 
 namespace tess {
 
+// Whether two items draw the same pixels from the same texture (its contents aside).
+bool SameDrawItem(const DrawItem& a, const DrawItem& b);
+
 // Draws a DrawList through an SDL renderer, the same calls for the window and off screen, and
 // keeps the uploaded copy of every texture it draws.
 class SdlDrawer {

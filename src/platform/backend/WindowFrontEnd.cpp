@@ -179,25 +179,10 @@ bool WindowFrontEnd::PumpEvents() {
     return !quit;
 }
 
-namespace {
-
-bool SameItem(const DrawItem& a, const DrawItem& b) {
-    for (int k = 0; k < 4; ++k)
-        if (a.pos[k].x != b.pos[k].x || a.pos[k].y != b.pos[k].y || a.uv[k].x != b.uv[k].x ||
-            a.uv[k].y != b.uv[k].y)
-            return false;
-    if (a.texture != b.texture || !(a.color == b.color) || a.clip != b.clip) return false;
-    return !a.clip ||
-           (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
-            a.clipRect.width == b.clipRect.width && a.clipRect.height == b.clipRect.height);
-}
-
-} // namespace
-
 void WindowFrontEnd::Present(const DrawList& list) {
     bool same = !redraw_ && list.size() == shown_.size() && Renderer::clearColor == shownClear_;
     for (size_t i = 0; same && i < list.size(); ++i)
-        same = SameItem(list[i], shown_[i]) &&
+        same = SameDrawItem(list[i], shown_[i]) &&
                (!list[i].texture || list[i].texture->Version() == shownVersions_[i]);
     nothingNew_ = same;
     if (same) return;
