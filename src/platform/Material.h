@@ -56,6 +56,14 @@ class Material {
         Touch();
     }
     const TextureSlot* Slot(const std::string& n) const;
+    // Slot("_MainTex"), kept until the next change: every quad on screen asks for it every frame.
+    const TextureSlot* MainSlot() const {
+        if (mainFor_ != stamp_) {
+            main_ = Find(textures_, "_MainTex");
+            mainFor_ = stamp_;
+        }
+        return main_;
+    }
     void SetFloat(const std::string& n, float v) {
         Entry(floats_, n) = v;
         Touch();
@@ -106,6 +114,8 @@ class Material {
     }
 
     uint64_t stamp_ = NextStamp();
+    mutable uint64_t mainFor_ = 0; // the stamp main_ was found at
+    mutable const TextureSlot* main_ = nullptr;
     Table<TextureSlot> textures_;
     Table<float> floats_;
 };
