@@ -56,13 +56,16 @@ class Material {
         Touch();
     }
     const TextureSlot* Slot(const std::string& n) const;
-    // Slot("_MainTex"), kept until the next change: every quad on screen asks for it every frame.
+    // Slot("_MainTex"), a copy kept in the material itself until the next change: every quad on
+    // screen asks for it every frame, and the table lies elsewhere in memory.
     const TextureSlot* MainSlot() const {
         if (mainFor_ != stamp_) {
-            main_ = Find(textures_, "_MainTex");
+            const TextureSlot* slot = Find(textures_, "_MainTex");
+            hasMain_ = slot != nullptr;
+            main_ = slot ? *slot : TextureSlot{};
             mainFor_ = stamp_;
         }
-        return main_;
+        return hasMain_ ? &main_ : nullptr;
     }
     void SetFloat(const std::string& n, float v) {
         Entry(floats_, n) = v;
@@ -114,8 +117,9 @@ class Material {
     }
 
     uint64_t stamp_ = NextStamp();
-    mutable uint64_t mainFor_ = 0; // the stamp main_ was found at
-    mutable const TextureSlot* main_ = nullptr;
+    mutable uint64_t mainFor_ = 0; // the stamp main_ was copied at
+    mutable bool hasMain_ = false;
+    mutable TextureSlot main_;
     Table<TextureSlot> textures_;
     Table<float> floats_;
 };

@@ -22,7 +22,9 @@ std::vector<std::function<void(DrawList&)>>& Overlays() {
 struct Placed {
     const Material* material;
     Affine toPixels;
-    float z;
+    // What the screen's list takes from the material, read while the walk has it at hand.
+    Color color;
+    const TextureSlot* main;
 };
 
 // The quads on active objects of the loaded scenes in the order of the hierarchy, whatever their
@@ -132,7 +134,7 @@ const std::vector<Placed>& Collect(const Camera& cam, int width, int height) {
     // The nodes, quads and materials lie all over the heap, and every one is looked at: each is
     // asked for some steps before it is read, so the waits for memory overlap instead of adding
     // up (at 2,500 pieces they were most of the drawing's time).
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     const auto ask = [](const void* p, int lines) {
         for (int i = 0; i < lines; ++i)
             __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
@@ -145,7 +147,7 @@ const std::vector<Placed>& Collect(const Camera& cam, int width, int height) {
         changes[i] = list.nodes[i]->PlacementChangeBelow(up == SceneQuads::kTop ? 0 : changes[up]);
         for (; k < n && list.nodeOf[k] == i; ++k) {
             if (k + 2 * kAhead < n) ask(list.quads[k + 2 * kAhead], 1);
-            if (k + kAhead < n) ask(list.quads[k + kAhead]->material, 2);
+            if (k + kAhead < n) ask(list.quads[k + kAhead]->material, 3);
             const QuadRenderer* q = list.quads[k];
             const Object* o = q->object();
             if (!q->enabled || !q->material || !q->material->shader) continue;
@@ -162,7 +164,9 @@ const std::vector<Placed>& Collect(const Camera& cam, int width, int height) {
             p.ty = s * (m.ty - centre.y) + halfH;
             p.sz = m.sz;
             p.tz = m.tz;
-            inHierarchy.push_back({q->material, p, m.tz});
+            const Material* mat = q->material;
+            inHierarchy.push_back({mat, p, mat->color,
+                                   mat->shader != SolidColorShader() ? mat->MainSlot() : nullptr});
             keys.push_back(static_cast<uint32_t>(k));
             depths.push_back(m.tz);
         }
@@ -216,14 +220,13 @@ void Renderer::BuildScreen(DrawList& out) {
         static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const Placed& p : Collect(*cam, w, h)) {
             DrawItem item;
-            item.color = p.material->color;
+            item.color = p.color;
             Vec2 scale{1, 1}, offset{0, 0};
-            if (p.material->shader != SolidColorShader())
-                if (const TextureSlot* slot = p.material->MainSlot()) {
-                    item.texture = slot->texture;
-                    scale = slot->scale;
-                    offset = slot->offset;
-                }
+            if (const TextureSlot* slot = p.main) {
+                item.texture = slot->texture;
+                scale = slot->scale;
+                offset = slot->offset;
+            }
             for (int k = 0; k < 4; ++k) {
                 const Vec3 px = p.toPixels.Apply({kCorners[k].x, kCorners[k].y, 0});
                 item.pos[k] = {px.x, fh - px.y};

@@ -288,13 +288,6 @@ SDL_Rect Bounds(const DrawItem& item) {
     return {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
 }
 
-void Unite(SDL_Rect& into, const SDL_Rect& r) {
-    if (into.w <= 0 || into.h <= 0)
-        into = r;
-    else
-        SDL_UnionRect(&into, &r, &into);
-}
-
 } // namespace
 
 void SdlDrawer::Remember(const DrawList& list) {
@@ -310,38 +303,79 @@ void SdlDrawer::Remember(const DrawList& list) {
     remembered_ = surface_ != nullptr;
 }
 
+namespace {
+
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+// Puts r among the areas, joining every area it meets (and what the joined area then meets).
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (Meets(areas[i], r)) {
+                SDL_UnionRect(&areas[i], &r, &r);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+    }
+    areas.push_back(r);
+}
+
+} // namespace
+
 // A frame that differs from the one on the surface in a few items (a piece dragged over a still
-// board) is drawn again only where those items were and are: everything there is drawn anew, in
-// order, cut to that area, by the same direct writes, so the pixels are those of a whole draw.
-// Only when every item that reaches the area is one the direct writes draw wholly.
+// board, a clock's label) is drawn again only where those items were and are: every such place is
+// an area of its own (a piece at the bottom and a label at the top do not make one area over
+// most of the screen), and in each area everything there is drawn anew, in order, cut to it, by
+// the same direct writes, so the pixels are those of a whole draw. Only when every item that
+// reaches an area is one the direct writes draw wholly, or lies wholly in the area.
 bool SdlDrawer::DrawChangedPart(const DrawList& list) {
     if (!remembered_ || !surface_ || surface_ != drawnSurface_ ||
         surface_->pixels != drawnPixels_ || surface_->w != drawnW_ || surface_->h != drawnH_ ||
         !(Renderer::clearColor == drawnClear_) || list.size() != drawn_.size())
         return false;
-    SDL_Rect dirty{0, 0, 0, 0};
+    const SDL_Rect screen{0, 0, surface_->w, surface_->h};
+    areas_.clear();
+    const auto add = [&](const SDL_Rect& b) {
+        SDL_Rect r;
+        if (SDL_IntersectRect(&b, &screen, &r)) AddArea(areas_, r);
+    };
     for (size_t i = 0; i < list.size(); ++i) {
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
         if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
-        Unite(dirty, Bounds(list[i]));
-        Unite(dirty, Bounds(drawn_[i]));
+        add(Bounds(list[i]));
+        add(Bounds(drawn_[i]));
+        // Many scattered changes (a whole group of pieces moved, the view panned) are a whole
+        // draw anyway; the areas are not kept apart past a few dozen.
+        if (areas_.size() > 32) return false;
     }
-    const SDL_Rect screen{0, 0, surface_->w, surface_->h};
-    if (dirty.w <= 0 || dirty.h <= 0 || !SDL_IntersectRect(&dirty, &screen, &dirty))
-        return true; // the surface already shows this list
-    // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to the area
-    // here, so the area grows until it holds each such item that reaches it whole; SDL then draws
+    if (areas_.empty()) return true; // the surface already shows this list
+    // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to an area
+    // here, so an area grows until it holds each such item that reaches it whole; SDL then draws
     // it under its own clip only, exactly as in a whole draw.
     const auto tooLarge = [&] {
-        return int64_t(dirty.w) * dirty.h * 2 > int64_t(screen.w) * screen.h;
+        int64_t area = 0;
+        for (const SDL_Rect& r : areas_)
+            area += int64_t(r.w) * r.h;
+        return area * 2 > int64_t(screen.w) * screen.h;
     };
+    bounds_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        bounds_[i] = Bounds(list[i]);
     for (bool grown = true; grown;) {
         grown = false;
         if (tooLarge()) return false;
         parts_.clear();
-        for (const DrawItem& item : list) {
-            const SDL_Rect b = Bounds(item);
-            if (!SDL_HasIntersection(&b, &dirty)) continue;
+        for (size_t i = 0; i < list.size() && !grown; ++i) {
+            const DrawItem& item = list[i];
+            const SDL_Rect& b = bounds_[i];
+            bool reaches = false;
+            for (const SDL_Rect& r : areas_)
+                reaches = reaches || Meets(b, r);
+            if (!reaches) continue;
             if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
             const Texture* t = item.texture;
             if (t && !Find(*t)) return false; // a failed upload: the whole draw skips the item
@@ -360,44 +394,56 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
             if (!direct) {
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
-                if (!Inside(whole, dirty)) {
-                    Unite(dirty, whole);
-                    grown = true;
-                    break;
-                }
-                parts_.push_back({&item, Upright::Other, dst, src, c});
+                for (const SDL_Rect& r : areas_)
+                    if (Meets(whole, r) && !Inside(whole, r)) {
+                        AddArea(areas_, whole);
+                        grown = true;
+                        break;
+                    }
+                if (grown) break;
+                parts_.push_back({&item, Upright::Other, dst, src, c, b});
                 continue;
             }
-            parts_.push_back({&item, kind, dst, src, c});
+            parts_.push_back({&item, kind, dst, src, c, b});
         }
     }
     // Every texture keeps its upload, as a whole draw would use it.
+    const Texture* last = nullptr;
     for (const DrawItem& item : list)
-        if (item.texture) Find(*item.texture);
+        if (item.texture && item.texture != last) {
+            Find(*item.texture);
+            last = item.texture;
+        }
     SDL_RenderFlush(renderer_);
     const Color& bg = Renderer::clearColor;
-    SDL_FillRect(surface_, &dirty,
-                 SDL_MapRGBA(surface_->format, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255));
-    for (const auto& p : parts_) {
-        if (p.kind == Upright::Fill) {
-            FillDirect(*p.item, p.dst, p.c, dirty);
-        } else if (p.kind == Upright::Copy) {
-            CopyDirect(*p.item, p.src, p.dst, SDL_FLIP_NONE, p.c, dirty);
-        } else {
-            const DrawItem& item = *p.item;
-            SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
-            const SDL_Rect clip = ClipOf(item);
-            SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
-            batchTexture_ = texture;
-            if (!software_ || !DrawUpright(item, texture, p.c)) {
-                for (int k = 0; k < 4; ++k)
-                    vertices_.push_back(
-                        {{item.pos[k].x, item.pos[k].y}, p.c, {item.uv[k].x, 1.0f - item.uv[k].y}});
-                for (int k : {0, 1, 2, 0, 2, 3})
-                    indices_.push_back(k);
+    const Uint32 background =
+        SDL_MapRGBA(surface_->format, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    for (const SDL_Rect& area : areas_) {
+        SDL_FillRect(surface_, &area, background);
+        for (const auto& p : parts_) {
+            if (!Meets(p.bounds, area)) continue;
+            if (p.kind == Upright::Fill) {
+                FillDirect(*p.item, p.dst, p.c, area);
+            } else if (p.kind == Upright::Copy) {
+                CopyDirect(*p.item, p.src, p.dst, SDL_FLIP_NONE, p.c, area);
+            } else {
+                // Wholly inside this area, and inside no other that it reaches.
+                const DrawItem& item = *p.item;
+                SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
+                const SDL_Rect clip = ClipOf(item);
+                SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
+                batchTexture_ = texture;
+                if (!software_ || !DrawUpright(item, texture, p.c)) {
+                    for (int k = 0; k < 4; ++k)
+                        vertices_.push_back({{item.pos[k].x, item.pos[k].y},
+                                             p.c,
+                                             {item.uv[k].x, 1.0f - item.uv[k].y}});
+                    for (int k : {0, 1, 2, 0, 2, 3})
+                        indices_.push_back(k);
+                }
+                Flush(texture);
+                SDL_RenderSetClipRect(renderer_, nullptr);
             }
-            Flush(texture);
-            SDL_RenderSetClipRect(renderer_, nullptr);
         }
     }
     return true;

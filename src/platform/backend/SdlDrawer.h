@@ -51,6 +51,7 @@ class SdlDrawer {
         Upright kind;
         SDL_Rect dst, src;
         SDL_Color c;
+        SDL_Rect bounds;
     };
     SDL_Texture* Find(const Texture& t);
     void Flush(SDL_Texture* texture);
@@ -87,6 +88,8 @@ class SdlDrawer {
     int drawnW_ = 0, drawnH_ = 0;
     bool remembered_ = false;
     std::vector<Part> parts_;
+    std::vector<SDL_Rect> areas_;  // where a frame is drawn again
+    std::vector<SDL_Rect> bounds_; // of the list's items, for the areas
 };
 
 } // namespace tess
