@@ -135,31 +135,21 @@ void ExpectCaptureTiles(const Board_Puzzle& b) {
                     if ((cap.GetPixel(tx + x, ty + y) >> 24) >= 128)
                         ++covered[size_t(gy + y) * size_t(gw) + size_t(gx + x)];
         }
-    int gaps = 0, overlaps = 0, outside = 0, tips = 0;
+    int gaps = 0, overlaps = 0, outside = 0;
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
             const bool inside = x >= cx / 2 && x < gw - cx / 2 && y >= cy / 2 && y < gh - cy / 2;
             const uint8_t c = covered[size_t(y) * size_t(gw) + size_t(x)];
             if (!inside)
                 outside += c != 0;
-            else if (c == 0)
-                ++gaps;
-            else if (c > 1) {
-                // The tabs reach so deep that two of them, from a side and from the top or the
-                // bottom, can meet in the middle of the piece between them: a double cover there
-                // is the tabs' shape, anywhere else a misplaced tile.
-                const int dx = std::abs((x - cx / 2) % cx - cx / 2);
-                const int dy = std::abs((y - cy / 2) % cy - cy / 2);
-                if (dx * 4 < cx && dy * 4 < cy)
-                    ++tips;
-                else
-                    ++overlaps;
+            else {
+                gaps += c == 0;
+                overlaps += c > 1;
             }
         }
     EXPECT_EQ(gaps, 0);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(outside, 0) << "a border piece reaches past the picture";
-    EXPECT_LT(tips * 50, n * m * cx * cy) << "tab tips meeting in the middle of pieces";
 }
 
 // Neighbours' cuts are one shape seen from both sides; the picture's border is straight.
