@@ -1,6 +1,7 @@
 #include "platform/backend/SdlDrawer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -293,8 +294,11 @@ SDL_Rect Bounds(const DrawItem& item) {
 void SdlDrawer::Remember(const DrawList& list) {
     drawn_ = list;
     drawnVersions_.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
+    drawnBounds_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
         drawnVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+        drawnBounds_[i] = Bounds(list[i]);
+    }
     drawnClear_ = Renderer::clearColor;
     drawnSurface_ = surface_;
     drawnPixels_ = surface_ ? surface_->pixels : nullptr;
@@ -332,27 +336,57 @@ void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
 // most of the screen), and in each area everything there is drawn anew, in order, cut to it, by
 // the same direct writes, so the pixels are those of a whole draw. Only when every item that
 // reaches an area is one the direct writes draw wholly, or lies wholly in the area.
-bool SdlDrawer::DrawChangedPart(const DrawList& list) {
+SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
     if (!remembered_ || !surface_ || surface_ != drawnSurface_ ||
         surface_->pixels != drawnPixels_ || surface_->w != drawnW_ || surface_->h != drawnH_ ||
         !(Renderer::clearColor == drawnClear_) || list.size() != drawn_.size())
-        return false;
+        return Redraw::Whole;
     const SDL_Rect screen{0, 0, surface_->w, surface_->h};
     areas_.clear();
+    changed_.clear();
     const auto add = [&](const SDL_Rect& b) {
         SDL_Rect r;
         if (SDL_IntersectRect(&b, &screen, &r)) AddArea(areas_, r);
     };
+    // Every texture keeps its upload, as a whole draw would use it: each is looked up once (the
+    // items take turns among a few, so a small table of those seen spares most look-ups).
+    std::array<const Texture*, 64> seen{};
     for (size_t i = 0; i < list.size(); ++i) {
+        if (const Texture* t = list[i].texture) {
+            const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
+            if (seen[slot] != t) {
+                seen[slot] = t;
+                Find(*t);
+            }
+        }
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
         if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
+        changed_.push_back(i);
+        add(drawnBounds_[i]);
         add(Bounds(list[i]));
-        add(Bounds(drawn_[i]));
-        // Many scattered changes (a whole group of pieces moved, the view panned) are a whole
-        // draw anyway; the areas are not kept apart past a few dozen.
-        if (areas_.size() > 32) return false;
+        // Scattered changes past a few dozen places (the view panned) are kept as one area, as
+        // they are likely a whole draw anyway.
+        if (areas_.size() > 32) {
+            SDL_Rect all = areas_.front();
+            for (const SDL_Rect& r : areas_)
+                SDL_UnionRect(&all, &r, &all);
+            areas_.assign(1, all);
+        }
     }
-    if (areas_.empty()) return true; // the surface already shows this list
+    // From here on what is kept is the new list's: only the changed items differ.
+    for (size_t i : changed_)
+        drawnBounds_[i] = Bounds(list[i]);
+    const auto keepChanged = [&] {
+        for (size_t i : changed_) {
+            drawn_[i] = list[i];
+            drawnVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+        }
+    };
+    if (areas_.empty()) { // the surface already shows this list (what changed is off it)
+        keepChanged();
+        return Redraw::Nothing;
+    }
+    const std::vector<SDL_Rect>& bounds = drawnBounds_;
     // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to an area
     // here, so an area grows until it holds each such item that reaches it whole; SDL then draws
     // it under its own clip only, exactly as in a whole draw.
@@ -362,23 +396,20 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
             area += int64_t(r.w) * r.h;
         return area * 2 > int64_t(screen.w) * screen.h;
     };
-    bounds_.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        bounds_[i] = Bounds(list[i]);
     for (bool grown = true; grown;) {
         grown = false;
-        if (tooLarge()) return false;
+        if (tooLarge()) return Redraw::Whole;
         parts_.clear();
         for (size_t i = 0; i < list.size() && !grown; ++i) {
             const DrawItem& item = list[i];
-            const SDL_Rect& b = bounds_[i];
+            const SDL_Rect& b = bounds[i];
             bool reaches = false;
             for (const SDL_Rect& r : areas_)
                 reaches = reaches || Meets(b, r);
             if (!reaches) continue;
             if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
             const Texture* t = item.texture;
-            if (t && !Find(*t)) return false; // a failed upload: the whole draw skips the item
+            if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
             SDL_Rect dst{}, src{};
             int flip = SDL_FLIP_NONE;
             const Upright kind =
@@ -407,13 +438,6 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
             parts_.push_back({&item, kind, dst, src, c, b});
         }
     }
-    // Every texture keeps its upload, as a whole draw would use it.
-    const Texture* last = nullptr;
-    for (const DrawItem& item : list)
-        if (item.texture && item.texture != last) {
-            Find(*item.texture);
-            last = item.texture;
-        }
     SDL_RenderFlush(renderer_);
     const Color& bg = Renderer::clearColor;
     const Uint32 background =
@@ -446,15 +470,15 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
             }
         }
     }
-    return true;
+    keepChanged();
+    return Redraw::Part;
 }
 
-void SdlDrawer::Draw(const DrawList& list) {
+bool SdlDrawer::Draw(const DrawList& list) {
     ++frame_;
-    if (DrawChangedPart(list)) {
-        Remember(list);
+    if (const Redraw r = DrawChangedPart(list); r != Redraw::Whole) {
         EvictUnused();
-        return;
+        return r == Redraw::Part;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -495,6 +519,7 @@ void SdlDrawer::Draw(const DrawList& list) {
     else
         remembered_ = false;
     EvictUnused();
+    return true;
 }
 
 void SdlDrawer::EvictUnused() {
