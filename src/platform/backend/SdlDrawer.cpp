@@ -172,6 +172,17 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Colo
 
 namespace {
 
+// x / 255 by a multiply, for every product of two channels (GCC divides here otherwise).
+constexpr Uint32 By255(Uint32 x) {
+    return (x * 32897u) >> 23;
+}
+constexpr bool By255Exact() {
+    for (Uint32 x = 0; x <= 255 * 255; ++x)
+        if (By255(x) != x / 255) return false;
+    return true;
+}
+static_assert(By255Exact());
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
     return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w &&
            r.y + r.h <= bounds.y + bounds.h;
@@ -221,11 +232,35 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (!SDL_IntersectRect(&dst, &limit, &part)) return true;
     const int fromX = part.x - dst.x, toX = fromX + part.w;
     const int fromY = part.y - dst.y, toY = fromY + part.h;
+    // SDL's rows run top-down, ours bottom-up.
+    const auto rowAt = [&](Uint32 py) {
+        return t->Data() +
+               static_cast<size_t>(t->height() - 1 - (src.y + int(py >> 16))) *
+                   static_cast<size_t>(t->width()) +
+               src.x;
+    };
+    // A texture made finer than the screen (a big board's capture, seen whole) is read a texel
+    // here and there, a row of it far from the next: the rows to come are asked for a few rows
+    // ahead, so that their waits for memory overlap (a whole draw of 2,500 pieces waited on them
+    // for most of its time).
+    const bool sparse = incy > (Uint32(1) << 16) || incx > (Uint32(2) << 16);
+    const Uint32 firstX = (incx / 2 + incx * Uint32(fromX)) >> 16;
+    const Uint32 lastX = (incx / 2 + incx * Uint32(toX - 1)) >> 16;
+    constexpr int kRowsAhead = 4;
+    const auto ask = [&](int y) {
+        if (y >= toY) return;
+        const auto* row = reinterpret_cast<const char*>(rowAt(incy / 2 + incy * Uint32(y)));
+        for (Uint32 b = firstX * 4; b <= lastX * 4; b += 64)
+            __builtin_prefetch(row + b);
+        __builtin_prefetch(row + lastX * 4);
+    };
+    if (sparse)
+        for (int y = fromY; y < fromY + kRowsAhead; ++y)
+            ask(y);
     Uint32 posy = incy / 2 + incy * Uint32(fromY);
     for (int y = fromY; y < toY; ++y, posy += incy) {
-        // SDL's rows run top-down, ours bottom-up.
-        const int srcRow = t->height() - 1 - (src.y + int(posy >> 16));
-        const uint32_t* in = t->Data() + static_cast<size_t>(srcRow) * t->width() + src.x;
+        if (sparse) ask(y + kRowsAhead);
+        const uint32_t* in = rowAt(posy);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                               static_cast<size_t>(dst.y + y) * surface_->pitch) +
                     dst.x;
@@ -242,11 +277,11 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
             if (scaled) {
                 // Premultiplied, then over: each step divided by 255 and cut.
                 auto mix = [&](int shift) {
-                    return ((((s >> shift) & 0xff) * alpha / 255) +
-                            (keep * ((d >> shift) & 0xff)) / 255)
+                    return (By255(((s >> shift) & 0xff) * alpha) +
+                            By255(keep * ((d >> shift) & 0xff)))
                            << shift;
                 };
-                out[x] = (alpha + keep * (d >> 24) / 255) << 24 | mix(16) | mix(8) | mix(0);
+                out[x] = (alpha + By255(keep * (d >> 24))) << 24 | mix(16) | mix(8) | mix(0);
             } else {
                 // Each channel's two products shifted down apart.
                 auto mix = [&](int shift) {
