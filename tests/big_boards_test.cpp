@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -113,26 +114,51 @@ struct BigBoardTest : ::testing::Test {
     }
 };
 
+// The texel of piece (px, py)'s tile at (x, y) from the tile's bottom-left corner, in whichever
+// page holds it.
+uint32_t TileTexel(const Board_Puzzle& b, int px, int py, int x, int y) {
+    const BoardSetup::PageLayout& l = b.captureLayout;
+    int tx = 0, ty = 0;
+    l.TileCorner(px, py, tx, ty);
+    return b.capturePages[size_t(l.PageOf(px, py))]->GetPixel(tx + x, ty + y);
+}
+
 // Every texel of the picture's place is covered by exactly one piece once each lies in its
-// right place: the capture's tiles, each put at its piece's right position, meet without a gap
-// and without an overlap (tabs fill their neighbours' blanks exactly).
+// right place: the capture's tiles, each taken from its page and put at its piece's right
+// position, meet without a gap and without an overlap (tabs fill their neighbours' blanks
+// exactly); the pages are whole tiles, none past the texture cap, and hold each piece once.
 void ExpectCaptureTiles(const Board_Puzzle& b) {
     const int s = b.texelScale, n = b.sizeBoardX, m = b.sizeBoardY;
     const int cx = b.sizeCellX * s, cy = b.sizeCellY * s;
-    const Texture& cap = *b.texPuzzle;
-    ASSERT_EQ(cap.width(), 2 * n * cx);
-    ASSERT_EQ(cap.height(), 2 * m * cy);
+    const BoardSetup::PageLayout& l = b.captureLayout;
+    ASSERT_EQ(b.capturePages.size(), size_t(l.Count()));
+    ASSERT_EQ(l.tileW, 2 * cx);
+    ASSERT_EQ(l.tileH, 2 * cy);
+    std::vector<int> held(size_t(n) * size_t(m), 0);
+    for (int p = 0; p < l.Count(); ++p) {
+        const Texture& page = *b.capturePages[size_t(p)];
+        ASSERT_EQ(page.width(), l.TilesAcross(p) * 2 * cx) << p;
+        ASSERT_EQ(page.height(), l.TilesDown(p) * 2 * cy) << p;
+        EXPECT_LE(std::max(page.width(), page.height()), BoardSetup::kTextureCap) << p;
+        for (int y = 0; y < l.TilesDown(p); ++y)
+            for (int x = 0; x < l.TilesAcross(p); ++x) {
+                const int px = l.FirstX(p) + x, py = l.FirstY(p) + y;
+                ASSERT_TRUE(px < n && py < m) << p;
+                ++held[size_t(px + py * n)];
+                EXPECT_EQ(l.PageOf(px, py), p);
+            }
+    }
+    EXPECT_EQ(std::count(held.begin(), held.end(), 1), n * m) << "a piece in no page or in two";
     // The pieces' grid, with half a piece around it for the border pieces' empty margins.
     const int gw = (n + 1) * cx, gh = (m + 1) * cy;
     std::vector<uint8_t> covered(size_t(gw) * size_t(gh), 0);
     for (int py = 0; py < m; ++py)
         for (int px = 0; px < n; ++px) {
-            // Tile (px, py) in the capture (rows bottom up) and where its corner lies in the grid.
-            const int tx = px * 2 * cx, ty = (m - 1 - py) * 2 * cy;
+            // Where the tile's corner lies in the grid (rows bottom up).
             const int gx = px * cx, gy = (m - 1 - py) * cy;
             for (int y = 0; y < 2 * cy; ++y)
                 for (int x = 0; x < 2 * cx; ++x)
-                    if ((cap.GetPixel(tx + x, ty + y) >> 24) >= 128)
+                    if ((TileTexel(b, px, py, x, y) >> 24) >= 128)
                         ++covered[size_t(gy + y) * size_t(gw) + size_t(gx + x)];
         }
     int gaps = 0, overlaps = 0, outside = 0, tips = 0;
@@ -297,28 +323,29 @@ TEST_F(BigBoardTest, AtTheClosestZoomAPieceHasATexelForEveryScreenPixel) {
         const float pixelsPerUnit =
             float(Camera::main()->PixelHeight()) / (2 * Camera::main()->orthographicSize);
         const int s = b->texelScale;
-        const int cap = BoardSetup::kTextureCap / (2 * int(b->pictBack->localScale.x));
+        // The cap: the picture within the texture cap on its longer side, and the build within
+        // its memory budget.
+        const int pw = int(b->pictBack->localScale.x), ph = int(b->pictBack->localScale.y);
+        int cap = BoardSetup::kTextureCap / std::max(pw, ph);
+        while (cap > 1 && BoardSetup::CaptureBytes(pw, ph, cap) > BoardSetup::captureBudget)
+            --cap;
         EXPECT_TRUE(float(s) >= pixelsPerUnit - 1e-3f || s == cap)
             << s << " texels per unit for " << pixelsPerUnit << " pixels";
-        EXPECT_EQ(b->texPuzzle->width(), 2 * b->sizeBoardX * b->sizeCellX * s);
         if (s < 2) continue;
         // Within the piece's body, most blocks of s x s texels hold more than one value.
-        const int n = b->sizeBoardX, m = b->sizeBoardY;
         const int px = g.cells.front()->data->posX, py = g.cells.front()->data->posY;
         const int cx = b->sizeCellX * s, cy = b->sizeCellY * s;
-        const int x0 = px * 2 * cx + cx / 2, y0 = (m - 1 - py) * 2 * cy + cy / 2;
         int blocks = 0, varied = 0;
         for (int by = 0; by + s <= cy; by += s)
             for (int bx = 0; bx + s <= cx; bx += s) {
                 std::set<uint32_t> values;
                 for (int y = 0; y < s; ++y)
                     for (int x = 0; x < s; ++x)
-                        values.insert(b->texPuzzle->GetPixel(x0 + bx + x, y0 + by + y));
+                        values.insert(TileTexel(*b, px, py, cx / 2 + bx + x, cy / 2 + by + y));
                 ++blocks;
                 varied += values.size() > 1;
             }
         EXPECT_GT(varied * 2, blocks) << varied << " of " << blocks;
-        (void)n;
     }
 }
 

@@ -35,14 +35,14 @@ bool Board_Puzzle::Spreads() const {
 
 void Board_Puzzle::LayOut() {
     if (texPuzzle) {
-        // The sheets follow the capture texel for texel; what they measure comes back in units.
-        const int32_t s = std::max(1, texelScale);
-        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX * s, sizeCellY * s, look_);
-        for (Rect& d : look_.drawn)
-            d = Rect{d.x / float(s), d.y / float(s), d.width / float(s), d.height / float(s)};
+        // The sheets follow the capture page for page, at their own (softer) scale; what they
+        // measure comes in units.
+        PieceLook::Build(LookPages(), sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, texelScale,
+                         BoardSetup::LookScale(texelScale), look_);
         for (const Ref<CellGroup>& g : groups)
             for (const Ref<Cell>& c : g->cells)
-                PieceLook::Attach(*c, look_.resting);
+                PieceLook::Attach(*c, look_,
+                                  size_t(captureLayout.PageOf(c->data->posX, c->data->posY)));
     }
     if (Spreads()) {
         // The keys in a random order first: the spread lays the pieces out in key order, and
@@ -228,7 +228,7 @@ void Board_Puzzle::ShowPieces() {
         for (const Ref<Cell>& c : g->cells)
             if (c->mesh && c->mesh->material) c->mesh->material->color.a = opacity;
         PieceLook::Show(*g, !g->setted, opacity);
-        PieceLook::Lift(*g, g == curGroup ? look_.lifted : look_.resting);
+        PieceLook::Lift(*g, g == curGroup);
     }
 }
 
@@ -276,7 +276,7 @@ void Board_Puzzle::Play() {
             SortGroupsUp();
             Grab(pointer);
             pressedAt_ = group->object()->localPosition;
-            PieceLook::Lift(*group, look_.lifted);
+            PieceLook::Lift(*group, true);
         }
     }
     if (!curGroup || gameover) return;
