@@ -164,7 +164,10 @@ void ExpectCaptureTiles(const Board_Puzzle& b) {
     int gaps = 0, overlaps = 0, outside = 0, tips = 0;
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
-            const bool inside = x >= cx / 2 && x < gw - cx / 2 && y >= cy / 2 && y < gh - cy / 2;
+            // The picture's place, half a piece in from the grid's edges: the texels whose
+            // middles lie in it (an odd count of texels per piece puts its edges on half texels).
+            const bool inside = 2 * x + 1 >= cx && 2 * x + 1 < 2 * gw - cx && 2 * y + 1 >= cy &&
+                                2 * y + 1 < 2 * gh - cy;
             const uint8_t c = covered[size_t(y) * size_t(gw) + size_t(x)];
             if (!inside)
                 outside += c != 0;

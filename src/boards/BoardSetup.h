@@ -81,25 +81,28 @@ class BoardSetup {
     // picture each way. Everything the build keeps stays within captureBudget bytes.
     static constexpr float kPiecesAcrossAtClosest = 4;
     static constexpr int32_t kTextureCap = 4096;
-    // The outline and shadow sheets are soft: past this many texels per unit they stay at it.
+    // The outline and shadow sheets are soft: up to this many texels per unit they follow the
+    // capture texel for texel; past it they take kLookScaleFine, which keeps their memory (two
+    // sheets as large as the capture at its scale) a small part of the build's.
     static constexpr int32_t kLookScaleCap = 4;
+    static constexpr int32_t kLookScaleFine = 3;
 #ifdef __EMSCRIPTEN__
     // A page should stay within about 256 MB in all.
-    static inline size_t captureBudget = size_t(128) << 20;
+    static inline size_t captureBudget = size_t(150) << 20;
 #else
-    // With the rest of a game (about 60 MB) and the window's copies of what it draws, a whole
-    // game stays within 300 MB.
-    static inline size_t captureBudget = size_t(200) << 20;
+    // With the rest of a game (about 30 MB), a whole game stays within 300 MB.
+    static inline size_t captureBudget = size_t(270) << 20;
 #endif
     static int32_t TexelScale(int32_t pictWidth, int32_t pictHeight, int32_t sizeCellX,
                               int32_t sizeCellY, const Rect& freeScreen, bool paged = false);
     // Texels per unit of the outline and shadow sheets for a capture of scale texels per unit.
     static int32_t LookScale(int32_t scale) {
-        return scale < kLookScaleCap ? scale : kLookScaleCap;
+        return scale <= kLookScaleCap ? scale : kLookScaleFine;
     }
     // The bytes the build of a picture of pictWidth x pictHeight units keeps at scale texels per
     // unit: the picture, the capture's pages (four times the picture: a tile is twice its piece
-    // each way) and the pieces' two look sheets at LookScale.
+    // each way) and the pieces' two look sheets at LookScale, the pages and sheets twice (the
+    // drawer's copy of each texture it draws).
     static size_t CaptureBytes(int32_t pictWidth, int32_t pictHeight, int32_t scale);
     // Where a finer copy of a picture comes from: its file decoded again at that size, or the
     // picture itself scaled up (installed by the catalogue; without it, each texel repeated).
