@@ -352,6 +352,127 @@ TEST_F(BigBoardTest, AtTheClosestZoomAPieceHasATexelForEveryScreenPixel) {
     }
 }
 
+// The capture's pages: whole tiles, none past the texture cap, each piece in one page, the pages
+// shared out evenly; one page where the whole capture fits a texture or the board keeps one.
+TEST(CapturePagesTest, PagesHoldWholeTilesWithinTheCapEachPieceOnce) {
+    struct Case {
+        int across, down, cellX, cellY, scale;
+        bool paged;
+        int pages;
+    } cases[] = {
+        {50, 50, 9, 7, 5, true, 2},   // 4500 x 3500 texels of tiles: two side by side
+        {50, 50, 9, 7, 4, true, 1},   // 3600 x 2800: one
+        {18, 18, 26, 20, 5, true, 2}, // 4680 x 3600: over the cap across
+        {18, 18, 26, 20, 5, false, 1},
+        {3, 3, 160, 120, 8, true, 6}, // tiles of 2560 x 1920: one across a page, two down
+        {45, 20, 10, 18, 8, true, 4}, // 23 and 22 across, 10 down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across) + "x" + std::to_string(c.down) + " at " +
+                     std::to_string(c.scale));
+        const BoardSetup::PageLayout l =
+            BoardSetup::Pages(c.across, c.down, c.cellX, c.cellY, c.scale, c.paged);
+        EXPECT_EQ(l.Count(), c.pages);
+        EXPECT_EQ(l.tileW, 2 * c.cellX * c.scale);
+        std::vector<int> held(size_t(c.across) * size_t(c.down), 0);
+        int widest = 0, narrowest = 1 << 30;
+        for (int p = 0; p < l.Count(); ++p) {
+            if (c.paged) {
+                EXPECT_LE(l.Width(p), BoardSetup::kTextureCap) << p;
+                EXPECT_LE(l.Height(p), BoardSetup::kTextureCap) << p;
+            }
+            widest = std::max(widest, l.TilesAcross(p));
+            narrowest = std::min(narrowest, l.TilesAcross(p));
+            for (int y = 0; y < l.TilesDown(p); ++y)
+                for (int x = 0; x < l.TilesAcross(p); ++x) {
+                    const int px = l.FirstX(p) + x, py = l.FirstY(p) + y;
+                    ASSERT_TRUE(px < c.across && py < c.down);
+                    ++held[size_t(px + py * c.across)];
+                    EXPECT_EQ(l.PageOf(px, py), p);
+                }
+        }
+        EXPECT_EQ(std::count(held.begin(), held.end(), 1), c.across * c.down);
+        EXPECT_LE(widest - narrowest, 1) << "pages shared out unevenly";
+    }
+}
+
+// The texel scale follows the closest zoom up to the caps: the picture within the texture cap
+// on its longer side (twice that for a capture kept in one page), the build within its budget.
+TEST(CapturePagesTest, TheTexelScaleStopsAtThePictureCapAndTheBudget) {
+    const size_t before = BoardSetup::captureBudget;
+    const Rect screen{0, 0, 1280, 640};
+    struct Case {
+        int cellX, cellY;
+        bool paged;
+        size_t budget;
+        int scale;
+    } cases[] = {
+        {160, 120, true, size_t(1) << 40, 2}, // 3 x 3: 640 / (4 x 120) = 1.3
+        {26, 20, true, size_t(1) << 40, 8},   // 18 x 18 asks for 8: the picture's cap is 8
+        {9, 7, true, size_t(1) << 40, 8},     // 50 x 50 asks for 23
+        {9, 7, false, size_t(1) << 40, 4},    // one page: twice the picture within the cap
+        {9, 7, true, BoardSetup::CaptureBytes(480, 360, 5), 5},
+        // Below five, four's full look sheets do not fit either.
+        {9, 7, true, BoardSetup::CaptureBytes(480, 360, 5) - 1, 3},
+        {9, 7, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        BoardSetup::captureBudget = c.budget;
+        EXPECT_EQ(BoardSetup::TexelScale(480, 360, c.cellX, c.cellY, screen, c.paged), c.scale)
+            << c.cellX << " paged " << c.paged << " budget " << c.budget;
+    }
+    BoardSetup::captureBudget = before;
+    // What the budget counts grows with the scale wherever the look sheets keep theirs.
+    for (int k = 1; k < 8; ++k) {
+        if (BoardSetup::LookScale(k + 1) != BoardSetup::LookScale(k)) continue;
+        EXPECT_LT(BoardSetup::CaptureBytes(480, 360, k), BoardSetup::CaptureBytes(480, 360, k + 1));
+    }
+}
+
+// A board of several pages shows how far its build is while pages remain, one page a frame,
+// and goes on whole through a turn and a resize in the middle of the build; a board of one
+// page shows nothing.
+TEST_F(BigBoardTest, ABuildOfSeveralPagesShowsItsProgressAndSurvivesATurn) {
+    for (const int pieces : {3, 50}) {
+        SCOPED_TRACE(pieces);
+        ToGameMenu();
+        if (HasFatalFailure()) return;
+        Run(ChooseCount(pieces) + "click Thumb_jigsaw_lake");
+        std::vector<std::string> shown;
+        Board_Puzzle* b = nullptr;
+        for (int frame = 0; frame < 120 && !(b = Jigsaw()); ++frame) {
+            if (const Object* label = Named("BuildProgress")) {
+                const std::string text = label->GetComponent<Label>()->text;
+                if (shown.empty() || shown.back() != text) shown.push_back(text);
+            }
+            // The device turns and the window shrinks while the pieces are being cut.
+            if (frame == 1) Run("screen 720 1280");
+            if (frame == 2) Run("screen 300 200");
+            Run(frame == 3 ? "screen 1280 720" : "frames 1");
+        }
+        ASSERT_NE(b, nullptr);
+        Run("frames 1");
+        EXPECT_EQ(Named("BuildProgress"), nullptr) << "shown after the build";
+        const int pages = b->captureLayout.Count();
+        if (pages == 1) {
+            EXPECT_TRUE(shown.empty()) << shown.front();
+        } else {
+            // From the first page's drawing on, a step a page.
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), "Cutting the pieces... 0%");
+            EXPECT_GE(int(shown.size()), pages);
+            EXPECT_NE(shown.back(), "Cutting the pieces... 0%");
+        }
+        EXPECT_EQ(b->camDraw->drawCount, uint64_t(pages)) << "each page drawn once";
+        ExpectCaptureTiles(*b);
+        std::set<int> seen;
+        for (const Ref<CellGroup>& g : b->groups)
+            for (const Ref<Cell>& c : g->cells)
+                seen.insert(c->data->posX + c->data->posY * pieces);
+        EXPECT_EQ(seen.size(), size_t(pieces * pieces));
+    }
+}
+
 // A build that cannot have the memory it needs says so and goes back to the game menu; a game
 // that was kept is still there to continue.
 TEST_F(BigBoardTest, ABuildRefusedItsMemoryGoesBackToTheGameMenuAndLosesNothing) {
