@@ -161,7 +161,7 @@ void ExpectCaptureTiles(const Board_Puzzle& b) {
                     if ((TileTexel(b, px, py, x, y) >> 24) >= 128)
                         ++covered[size_t(gy + y) * size_t(gw) + size_t(gx + x)];
         }
-    int gaps = 0, overlaps = 0, outside = 0, tips = 0;
+    int gaps = 0, overlaps = 0, outside = 0;
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
             // The picture's place, half a piece in from the grid's edges: the texels whose
@@ -171,24 +171,14 @@ void ExpectCaptureTiles(const Board_Puzzle& b) {
             const uint8_t c = covered[size_t(y) * size_t(gw) + size_t(x)];
             if (!inside)
                 outside += c != 0;
-            else if (c == 0)
-                ++gaps;
-            else if (c > 1) {
-                // The tabs reach so deep that two of them, from a side and from the top or the
-                // bottom, can meet in the middle of the piece between them: a double cover there
-                // is the tabs' shape, anywhere else a misplaced tile.
-                const int dx = std::abs((x - cx / 2) % cx - cx / 2);
-                const int dy = std::abs((y - cy / 2) % cy - cy / 2);
-                if (dx * 4 < cx && dy * 4 < cy)
-                    ++tips;
-                else
-                    ++overlaps;
+            else {
+                gaps += c == 0;
+                overlaps += c > 1;
             }
         }
     EXPECT_EQ(gaps, 0);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(outside, 0) << "a border piece reaches past the picture";
-    EXPECT_LT(tips * 50, n * m * cx * cy) << "tab tips meeting in the middle of pieces";
 }
 
 // Neighbours' cuts are one shape seen from both sides; the picture's border is straight.
@@ -594,6 +584,82 @@ TEST_F(BigBoardTest, AKeptGameWhosePictureChangedSizeContinuesOnTheNewPicture) {
         EXPECT_EQ(line.find("Saved game"), std::string::npos) << line;
     Assets::SetDataDir(dataBefore);
     std::filesystem::remove_all(dir);
+}
+
+// The board being built, playing or not yet.
+Board_Puzzle* AnyJigsaw() {
+    for (Scene* sc : Engine::Scenes())
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            for (Board_Puzzle* b : sc->Root(i)->GetComponentsInChildren<Board_Puzzle>())
+                return b;
+    return nullptr;
+}
+
+// The board plays on as a fresh deal: every piece there once, each on the table, the table shown
+// whole, the capture's tiles fitting; and a stroke of the solver carries a piece to its place.
+void ExpectPlaysOn(BigBoardTest& t, Board_Puzzle& b, int pieces) {
+    std::set<int> seen;
+    int off = 0;
+    const Rect table = PlayView::Main()->table;
+    for (const Ref<CellGroup>& g : b.groups) {
+        ASSERT_EQ(g->cells.size(), 1u);
+        seen.insert(g->cells.front()->data->posX + g->cells.front()->data->posY * pieces);
+        const Rect r = b.Bounds(*g);
+        off += !(r.xMin() >= table.xMin() && r.xMax() <= table.xMax() && r.yMin() >= table.yMin() &&
+                 r.yMax() <= table.yMax());
+    }
+    EXPECT_EQ(seen.size(), size_t(pieces * pieces));
+    EXPECT_EQ(off, 0) << "pieces off the table";
+    const Rect seenWorld = PlayView::VisibleWorld();
+    const float slack = 1e-3f * table.width;
+    EXPECT_TRUE(
+        seenWorld.xMin() <= table.xMin() + slack && seenWorld.xMax() >= table.xMax() - slack &&
+        seenWorld.yMin() <= table.yMin() + slack && seenWorld.yMax() >= table.yMax() - slack)
+        << "the table is not shown whole";
+    ExpectCaptureTiles(b);
+    const int placed = b.PiecesPlaced();
+    t.SolverStroke(b);
+    EXPECT_EQ(b.PiecesPlaced(), placed + 1) << "a piece carried to its place did not stay there";
+}
+
+// A 50 x 50 board on a window far smaller than its pieces want builds, shows its table whole and
+// plays.
+TEST_F(BigBoardTest, ALargeJigsawOnATinyWindowBuildsAndPlays) {
+    for (auto [w, h] : {std::pair{320, 240}, std::pair{300, 200}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        storage->files.clear(); // no game under way to ask about
+        StartJigsaw(50, w, h);
+        if (HasFatalFailure()) return;
+        Board_Puzzle* b = Jigsaw();
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->sizeBoardX, 50);
+        ExpectPlaysOn(*this, *b, 50);
+    }
+}
+
+// The device turned from landscape to portrait while the board's capture is being made, and just
+// after it is done: the board is laid out for the new shape and plays on.
+TEST_F(BigBoardTest, ALargeJigsawTurnedDuringItsBuildPlaysOn) {
+    for (const bool built : {false, true}) {
+        SCOPED_TRACE(built ? "turned right after the build" : "turned during the build");
+        storage->files.clear();
+        ToGameMenu(1280, 720);
+        if (HasFatalFailure()) return;
+        Run(ChooseCount(50) + "click Thumb_jigsaw_lake\nframes 1");
+        Board_Puzzle* b = AnyJigsaw();
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->Playing()) << "the capture was read back before the turn";
+        // Drawn but not yet read back: the turn falls between the two.
+        ASSERT_GT(b->camDraw->drawCount, 0u) << "the capture is not drawn yet";
+        for (int i = 0; built && !b->Playing() && i < 120; ++i)
+            Run("frames 1");
+        ASSERT_EQ(b->Playing(), built);
+        Run("screen 720 1280\nframes 1");
+        if (!built) Run("wait 0.5");
+        ASSERT_EQ(Jigsaw(), b);
+        EXPECT_TRUE(b->Portrait());
+        ExpectPlaysOn(*this, *b, 50);
+    }
 }
 
 } // namespace
