@@ -138,6 +138,19 @@ void Win_Board::ShowStats() {
                 ? std::to_string(play->PiecesPlaced()) + " / " + std::to_string(play->PieceCount())
                 : "";
     }
+    if (labelBuild) {
+        // Only a capture of several pages takes long enough to be worth a word (one page is
+        // done in a few frames).
+        const auto* play =
+            board_ ? dynamic_cast<const BoardBase*>(PlayingBoard::PlayOf(board_.Get())) : nullptr;
+        const float done = play ? play->BuildProgress() : -1;
+        const bool shown = done >= 0 && play->captureLayout.Count() > 1;
+        if (shown)
+            labelBuild->text =
+                "Cutting the pieces... " + std::to_string(int(done * 100 + 0.5f)) + "%";
+        Object* node = labelBuild->object();
+        if (node->activeSelf() != shown) node->SetActive(shown);
+    }
     if (labelEdges) {
         const auto* jigsaw = board_ ? board_->GetComponent<Board_Puzzle>() : nullptr;
         labelEdges->text = jigsaw && jigsaw->edgesOnly ? "All" : "Edges";
@@ -196,6 +209,7 @@ void Win_Board::Fields(FieldVisitor& v) {
     v.Field("controls", controls);
     v.Field("corners", corners);
     v.Field("labelProgress", labelProgress);
+    v.Field("labelBuild", labelBuild);
     v.Field("tableTools", tableTools);
     v.Field("labelEdges", labelEdges);
     v.Field("board", board_);

@@ -29,6 +29,8 @@ class Win_Board : public ComponentOf<Win_Board> {
     // the spot where a piece is taken.
     std::vector<Ref<Object>> corners;
     Ref<Label> labelProgress; // the pieces placed out of all
+    // How far the build of a board of several capture pages is, while it lasts.
+    Ref<Label> labelBuild;
     // The jigsaw's Spread and Edges controls (hidden on the other boards) and the Edges caption.
     Ref<Object> tableTools;
     Ref<Label> labelEdges;
