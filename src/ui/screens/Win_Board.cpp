@@ -137,6 +137,24 @@ void Win_Board::ShowStats() {
             play && play->PieceCount() > 0
                 ? std::to_string(play->PiecesPlaced()) + " / " + std::to_string(play->PieceCount())
                 : "";
+        // The box holds "324 / 324" at the authored size; four-digit counts get a smaller type
+        // rather than running under the mute switch beside it.
+        if (progressSize_ <= 0) progressSize_ = labelProgress->fontSize;
+        const size_t chars = labelProgress->text.size();
+        labelProgress->fontSize = chars > 9 ? progressSize_ * 8.0f / float(chars) : progressSize_;
+    }
+    if (labelBuild) {
+        // Only a capture of several pages takes long enough to be worth a word (one page is
+        // done in a few frames).
+        const auto* play =
+            board_ ? dynamic_cast<const BoardBase*>(PlayingBoard::PlayOf(board_.Get())) : nullptr;
+        const float done = play ? play->BuildProgress() : -1;
+        const bool shown = done >= 0 && play->captureLayout.Count() > 1;
+        if (shown)
+            labelBuild->text =
+                "Cutting the pieces... " + std::to_string(int(done * 100 + 0.5f)) + "%";
+        Object* node = labelBuild->object();
+        if (node->activeSelf() != shown) node->SetActive(shown);
     }
     if (labelEdges) {
         const auto* jigsaw = board_ ? board_->GetComponent<Board_Puzzle>() : nullptr;
@@ -196,6 +214,7 @@ void Win_Board::Fields(FieldVisitor& v) {
     v.Field("controls", controls);
     v.Field("corners", corners);
     v.Field("labelProgress", labelProgress);
+    v.Field("labelBuild", labelBuild);
     v.Field("tableTools", tableTools);
     v.Field("labelEdges", labelEdges);
     v.Field("board", board_);
