@@ -137,6 +137,11 @@ void Win_Board::ShowStats() {
             play && play->PieceCount() > 0
                 ? std::to_string(play->PiecesPlaced()) + " / " + std::to_string(play->PieceCount())
                 : "";
+        // The box holds "324 / 324" at the authored size; four-digit counts get a smaller type
+        // rather than running under the mute switch beside it.
+        if (progressSize_ <= 0) progressSize_ = labelProgress->fontSize;
+        const size_t chars = labelProgress->text.size();
+        labelProgress->fontSize = chars > 9 ? progressSize_ * 8.0f / float(chars) : progressSize_;
     }
     if (labelBuild) {
         // Only a capture of several pages takes long enough to be worth a word (one page is

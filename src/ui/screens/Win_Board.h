@@ -58,6 +58,7 @@ class Win_Board : public ComponentOf<Win_Board> {
     Ref<Object> board_;
     Ref<PictureHint> hint_;
     bool finished_ = false;                // the board was seen finished (and celebrated)
+    float progressSize_ = 0;               // the progress label's authored type size
     static inline Ref<Win_Board> current_; // the overlay of the latest board start
 };
 
