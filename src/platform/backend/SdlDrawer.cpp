@@ -183,6 +183,12 @@ constexpr bool By255Exact() {
 }
 static_assert(By255Exact());
 
+// A copy the screen enlarges by a quarter or more each way: interpolated rather than blocky. Up to
+// that (the pieces of the whole table, a piece at 1.06 x) the nearest texel stays, at its cost.
+bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
+    return int64_t(dst.w) * 4 >= int64_t(src.w) * 5 && int64_t(dst.h) * 4 >= int64_t(src.h) * 5;
+}
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
     return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w &&
            r.y + r.h <= bounds.y + bounds.h;
@@ -224,6 +230,11 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (item.clip && !Inside(dst, ClipOf(item))) return false;
     if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
     SDL_RenderFlush(renderer_);
+    if (Enlarged(src, dst)) {
+        SDL_Rect part;
+        if (SDL_IntersectRect(&dst, &limit, &part)) CopyBilinear(*t, src, dst, part);
+        return true;
+    }
     const bool scaled = src.w != dst.w || src.h != dst.h;
     const Uint32 incx = (Uint32(src.w) << 16) / Uint32(dst.w);
     const Uint32 incy = (Uint32(src.h) << 16) / Uint32(dst.h);
@@ -295,6 +306,93 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
         }
     }
     return true;
+}
+
+// Each pixel's centre is taken back into the source rectangle, in texels from its corner with the
+// texel centres at whole numbers, and the four texels around it are mixed by how near they lie
+// (in 256ths each way), held at the rectangle's edge. A pixel whose centre lands on
+// a texel's centre gets that texel exactly. Colours are mixed in proportion to their alpha (a
+// clear texel's colour counts for nothing, so no dark rim), then laid over the surface as the
+// nearest copy lays a texel; a texture of cut edges gets the mixed colour wherever the mixed alpha
+// reaches half, opaque, and nothing elsewhere: of two pieces that fit, whose alphas add up to one
+// on every texel, exactly one covers each pixel (a tie goes by the nearest texel).
+void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
+                             const SDL_Rect& part) {
+    // Where pixel i (from the destination's corner) of n falls among m texels.
+    const auto tap = [](int i, int n, int m) {
+        int64_t at = ((int64_t(2 * i + 1) * m) << 15) / n - 32768; // 16.16, texel centres whole
+        at = std::clamp<int64_t>(at, 0, int64_t(m - 1) << 16);
+        const int first = static_cast<int>(at >> 16);
+        return Tap{first, std::min(first + 1, m - 1), static_cast<Uint32>((at >> 8) & 0xff)};
+    };
+    const int fromX = part.x - dst.x, toX = fromX + part.w;
+    taps_.resize(static_cast<size_t>(part.w));
+    for (int x = fromX; x < toX; ++x)
+        taps_[static_cast<size_t>(x - fromX)] = tap(x, dst.w, src.w);
+    const uint32_t* data = t.Data();
+    const auto rowAt = [&](int r) { // SDL's rows run top-down, ours bottom-up
+        return data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) + src.x;
+    };
+    const bool cut = t.cutEdges;
+    for (int y = part.y - dst.y; y < part.y - dst.y + part.h; ++y) {
+        const Tap ty = tap(y, dst.h, src.h);
+        const uint32_t* upper = rowAt(ty.first);
+        const uint32_t* lower = rowAt(ty.second);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                              static_cast<size_t>(dst.y + y) * surface_->pitch) +
+                    dst.x;
+        const Uint32 wy = ty.weight;
+        for (int x = fromX; x < toX; ++x) {
+            const Tap& tx = taps_[static_cast<size_t>(x - fromX)];
+            const Uint32 p[4] = {upper[tx.first], upper[tx.second], lower[tx.first],
+                                 lower[tx.second]};
+            const Uint32 w[4] = {(256 - tx.weight) * (256 - wy), tx.weight * (256 - wy),
+                                 (256 - tx.weight) * wy, tx.weight * wy};
+            Uint32 alpha = 0; // in 65536ths of a unit
+            for (int k = 0; k < 4; ++k)
+                alpha += w[k] * (p[k] >> 24);
+            if (alpha == 0) continue;
+            if (alpha == 255u << 16) { // all four opaque: their colours' mean
+                Uint32 mixed = 0xff000000u;
+                for (int shift : {16, 8, 0}) {
+                    Uint32 sum = 0;
+                    for (int k = 0; k < 4; ++k)
+                        sum += w[k] * ((p[k] >> shift) & 0xff);
+                    mixed |= ((sum + 32768) >> 16) << shift;
+                }
+                out[x] = mixed;
+                continue;
+            }
+            // Each colour by its weight and its alpha: at most 255 * 255 * 65536, within 32 bits.
+            Uint32 sums[3] = {0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const Uint32 a = p[k] >> 24;
+                sums[0] += w[k] * a * ((p[k] >> 16) & 0xff);
+                sums[1] += w[k] * a * ((p[k] >> 8) & 0xff);
+                sums[2] += w[k] * a * (p[k] & 0xff);
+            }
+            if (cut) {
+                if (alpha * 2 < 255u << 16) continue;
+                if (alpha * 2 == 255u << 16) { // a tie: the nearest texel (the first of equals)
+                    int k = 0;
+                    for (int n = 1; n < 4; ++n)
+                        if (w[n] > w[k]) k = n;
+                    if (p[k] >> 24 < 128) continue;
+                }
+                out[x] = 0xff000000u | ((sums[0] + alpha / 2) / alpha) << 16 |
+                         ((sums[1] + alpha / 2) / alpha) << 8 | ((sums[2] + alpha / 2) / alpha);
+                continue;
+            }
+            // Premultiplied, then over, divided by 255 and cut as the nearest copy's blend.
+            const Uint32 a = (alpha + 32768) >> 16, keep = 255 - a, d = out[x];
+            if (a == 0) continue;
+            const auto mix = [&](Uint32 sum, int shift) {
+                return (By255((sum + 32768) >> 16) + By255(keep * ((d >> shift) & 0xff))) << shift;
+            };
+            out[x] = (a + By255(keep * (d >> 24))) << 24 | mix(sums[0], 16) | mix(sums[1], 8) |
+                     mix(sums[2], 0);
+        }
+    }
 }
 
 bool SameDrawItem(const DrawItem& a, const DrawItem& b) {

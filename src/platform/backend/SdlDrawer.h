@@ -66,6 +66,10 @@ class SdlDrawer {
     bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c, const SDL_Rect& limit);
     bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
                     SDL_Color c, const SDL_Rect& limit);
+    // The enlarged copy of CopyDirect, interpolated between the four nearest texels of the source
+    // rectangle (held at its edges, so a neighbouring tile never shows).
+    void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
+                      const SDL_Rect& part);
     enum class Redraw { Whole, Nothing, Part };
     // Draws only what changed, when it can; Whole when the list needs a whole draw.
     Redraw DrawChangedPart(const DrawList& list);
@@ -97,6 +101,11 @@ class SdlDrawer {
     std::vector<SDL_Rect> drawnBounds_; // of the items of drawn_
     std::vector<SDL_Rect> areas_;       // where a frame is drawn again
     std::vector<size_t> changed_;       // the items that differ from drawn_
+    struct Tap {
+        int first, second; // texels, from the source rectangle's corner
+        Uint32 weight;     // of the second, in 256ths
+    };
+    std::vector<Tap> taps_; // CopyBilinear's columns, made once a copy
 };
 
 } // namespace tess
