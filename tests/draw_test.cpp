@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -186,7 +187,7 @@ TEST(DirectDraw, EveryAlphaEveryScaleAndTheCasesLeftToSdl) {
     list.push_back(Quad(290, 200, 360, 260, white, &atlas));              // off the edge: SDL's
     list.push_back(Quad(250, 110, 300, 160, {1, 0.5f, 0.5f, 1}, &atlas)); // tinted: SDL's
     list.push_back(Quad(220, 170, 280, 230, {1, 1, 1, 0.5f}));            // translucent fill: SDL's
-    DrawItem clipped = Quad(100, 100, 180, 180, white, &atlas);
+    DrawItem clipped = Quad(100, 100, 170, 140, white, &atlas);
     clipped.clip = true;
     clipped.clipRect = {120, 120, 100, 100}; // cut: SDL's
     list.push_back(clipped);
@@ -235,6 +236,8 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
     const Case cases[] = {
         {"over black", 10, 10, {0, 0, 0, 1}},
         {"over white, at the screen's corner", 0, 0, {1, 1, 1, 1}},
+        {"reaching past the screen's corner", -6, -3, {0, 0, 0, 1}},
+        {"reaching past the screen's far edges", 31, 24, {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,12 +245,16 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
         canvas.drawer->Draw({Quad(0, 0, 40, 30, c.under),
                              Quad(c.x0, c.y0, c.x0 + 12, c.y0 + 12, white, &tiles, leftTile)});
         const int x0 = int(c.x0), y0 = int(c.y0);
+        const auto on = [&](int x, int y) { return x >= 0 && y >= 0 && x < 40 && y < 30; };
         for (int k = 0; k < 4; ++k)
             for (int j = 0; j < 4; ++j) // screen row j shows texel row 3 - j
-                EXPECT_EQ(At(canvas, x0 + 3 * k + 1, y0 + 3 * j + 1), tiles.GetPixel(k, 3 - j))
-                    << "texel " << k << ", " << 3 - j;
+                if (on(x0 + 3 * k + 1, y0 + 3 * j + 1)) {
+                    EXPECT_EQ(At(canvas, x0 + 3 * k + 1, y0 + 3 * j + 1), tiles.GetPixel(k, 3 - j))
+                        << "texel " << k << ", " << 3 - j;
+                }
         for (int i = 0; i < 12; ++i)
             for (int m = 0; m < 12; ++m) {
+                if (!on(x0 + i, y0 + m) || !on(x0 + i - 1, y0 + m - 1)) continue;
                 const uint32_t p = At(canvas, x0 + i, y0 + m);
                 EXPECT_EQ(Channel(p, 0), 0) << "the blue tile shows at " << i << ", " << m;
                 EXPECT_EQ(p >> 24, 0xffu);
@@ -259,9 +266,13 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
                 }
             }
         // Beyond the outer texel centres the edge texels hold.
-        EXPECT_EQ(At(canvas, x0, y0), tiles.GetPixel(0, 3));
-        EXPECT_EQ(At(canvas, x0 + 11, y0 + 11), tiles.GetPixel(3, 0));
-        EXPECT_NE(At(canvas, x0 + 2, y0 + 1), At(canvas, x0 + 1, y0 + 1)) << "not interpolated";
+        if (on(x0, y0)) {
+            EXPECT_EQ(At(canvas, x0, y0), tiles.GetPixel(0, 3));
+        }
+        if (on(x0 + 11, y0 + 11)) {
+            EXPECT_EQ(At(canvas, x0 + 11, y0 + 11), tiles.GetPixel(3, 0));
+        }
+        EXPECT_NE(At(canvas, x0 + 8, y0 + 4), At(canvas, x0 + 7, y0 + 4)) << "not interpolated";
     }
 
     // Translucent texels: at texel centres the same blend as a nearest copy (SDL's own path
@@ -292,48 +303,56 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
         }
     }
 
-    // Two pieces that fit: each tile's alpha the other's complement on every texel, a corner of
-    // one biting into the other, drawn at the same place over blue.
-    Texture cut(8, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const bool first = x + y < 4 || (x == 3 && y == 3);
-            cut.SetPixel(x, y, first ? 0xffff0000u : 0x00ff0000u);
-            cut.SetPixel(x + 4, y, first ? 0x0000ff00u : 0xff00ff00u);
-        }
-    cut.smooth = false;
-    cut.cutEdges = true;
-    for (const int size : {12, 14, 21, 37}) {
-        SCOPED_TRACE("enlarged to " + std::to_string(size));
-        const auto draw = [&](bool first, bool second) {
-            auto canvas = std::make_unique<Canvas>(40, 40, true);
+    // Pieces that fit: the tiles' alphas add up to one on every texel. Two, a corner of one biting
+    // into the other; and four whose corners meet in the middle, drawn at the same place over blue.
+    struct Fit {
+        const char* what;
+        int pieces;
+        std::function<int(int, int)> owner; // which piece texel (x, y) of 4 x 4 belongs to
+    };
+    const Fit fits[] = {
+        {"two", 2, [](int x, int y) { return x + y < 4 || (x == 3 && y == 3) ? 0 : 1; }},
+        {"four", 4, [](int x, int y) { return (x >= 2) + 2 * (y >= 2); }},
+    };
+    const uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xffffff00u, 0xff00ffffu};
+    for (const Fit& fit : fits)
+        for (const int size : {12, 14, 21, 37}) {
+            SCOPED_TRACE(std::string(fit.what) + " enlarged to " + std::to_string(size));
+            Texture cut(4 * fit.pieces, 4);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    for (int k = 0; k < fit.pieces; ++k)
+                        cut.SetPixel(x + 4 * k, y,
+                                     fit.owner(x, y) == k ? colours[k] : colours[k] & 0xffffffu);
+            cut.smooth = false;
+            cut.cutEdges = true;
+            const float s = float(size), w = 1.0f / float(fit.pieces);
+            Canvas all(40, 40, true);
             DrawList list{Quad(0, 0, 40, 40, {0, 0, 1, 1})};
-            const float s = float(size);
-            if (first) list.push_back(Quad(1, 1, 1 + s, 1 + s, white, &cut, {0, 0, 0.5f, 1}));
-            if (second) list.push_back(Quad(1, 1, 1 + s, 1 + s, white, &cut, {0.5f, 0, 0.5f, 1}));
-            canvas->drawer->Draw(list);
-            return canvas;
-        };
-        auto both = draw(true, true), first = draw(true, false), second = draw(false, true);
-        std::set<int> runs; // how many pixels of each row the first piece covers
-        for (int y = 1; y < 1 + size; ++y) {
-            int run = 0;
-            for (int x = 1; x < 1 + size; ++x) {
-                const uint32_t p = At(*both, x, y);
-                EXPECT_TRUE(p == 0xffff0000u || p == 0xff00ff00u)
-                    << std::hex << p << " at " << std::dec << x << ", " << y;
-                const bool a = At(*first, x, y) == 0xffff0000u;
-                const bool b = At(*second, x, y) == 0xff00ff00u;
-                EXPECT_TRUE(a || At(*first, x, y) == 0xff0000ffu) << "a blended edge";
-                EXPECT_TRUE(a != b) << (a ? "both cover " : "neither covers ") << x << ", " << y;
-                run += a;
+            for (int k = 0; k < fit.pieces; ++k)
+                list.push_back(Quad(1, 1, 1 + s, 1 + s, white, &cut, {w * float(k), 0, w, 1}));
+            all.drawer->Draw(list);
+            Canvas first(40, 40, true);
+            first.drawer->Draw({list[0], list[1]});
+            std::set<int> runs; // how many pixels of each row the first piece covers
+            for (int y = 1; y < 1 + size; ++y) {
+                int run = 0;
+                for (int x = 1; x < 1 + size; ++x) {
+                    const uint32_t p = At(all, x, y);
+                    EXPECT_TRUE(std::find(colours, colours + fit.pieces, p) != colours + fit.pieces)
+                        << std::hex << p << " at " << std::dec << x << ", " << y;
+                    const uint32_t q = At(first, x, y);
+                    EXPECT_TRUE(q == colours[0] || q == 0xff0000ffu) << "a blended edge";
+                    run += q == colours[0];
+                }
+                runs.insert(run);
             }
-            runs.insert(run);
+            // The edge follows the interpolated outline, a slope rather than a stair: a nearest
+            // copy's rows take one run a texel row.
+            if (fit.pieces == 2) {
+                EXPECT_GT(runs.size(), 4u);
+            }
         }
-        // The edge follows the interpolated outline, a slope rather than a stair: a nearest copy's
-        // rows take one of four runs, one a texel row.
-        EXPECT_GT(runs.size(), 4u);
-    }
 }
 
 // A frame that differs from the last in a few items is drawn again only around them; whatever the
@@ -362,6 +381,10 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
         list.push_back(Quad(2, 2, 40, 12, {0.9f, 0.9f, 0.2f, 1}));            // a label
         list.push_back(Quad(120, 90, 200, 140, white, &atlas, {0, 0, 0.25f, 0.5f})); // enlarged
         list.push_back(Quad(200, 90, 262, 150, white, &cut, {0.5f, 0, 0.5f, 1}));    // cut, 3.9 x
+        DrawItem clipped = Quad(280, 20, 340, 80, white, &cut); // past the screen and its clip
+        clipped.clip = true;
+        clipped.clipRect = {290, 10, 100, 60};
+        list.push_back(clipped);
         list.push_back(Quad(30, 150, 94, 182, white, &atlas)); // the one that moves
         return list;
     };

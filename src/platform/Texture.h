@@ -53,7 +53,7 @@ class Texture {
     // With smooth off, a copy the screen enlarges is still interpolated (where the drawer writes
     // its surface itself), each copy within its own source rectangle. Set for a texture whose alpha
     // is a cut (opaque or clear, the captured pieces): its enlarged edge is then kept hard, along
-    // the interpolated outline, so two pieces that fit still share every pixel between them.
+    // the interpolated outline, so that pieces that fit leave no pixel between them uncovered.
     bool cutEdges = false;
 
     uint32_t GetPixel(int x, int y) const {

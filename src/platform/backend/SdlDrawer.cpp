@@ -226,15 +226,24 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     const Texture* t = item.texture;
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
-    if (!Inside(dst, {0, 0, surface_->w, surface_->h})) return false;
-    if (item.clip && !Inside(dst, ClipOf(item))) return false;
     if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
-    SDL_RenderFlush(renderer_);
     if (Enlarged(src, dst)) {
-        SDL_Rect part;
-        if (SDL_IntersectRect(&dst, &limit, &part)) CopyBilinear(*t, src, dst, part);
+        // SDL has no such copy to match, so it may reach past the screen or its clip: at the
+        // closest zoom most pieces do.
+        SDL_RenderFlush(renderer_);
+        SDL_Rect part{0, 0, surface_->w, surface_->h};
+        if (!SDL_IntersectRect(&part, &dst, &part) || !SDL_IntersectRect(&part, &limit, &part))
+            return true;
+        if (item.clip) {
+            const SDL_Rect clip = ClipOf(item);
+            if (!SDL_IntersectRect(&part, &clip, &part)) return true;
+        }
+        CopyBilinear(*t, src, dst, part);
         return true;
     }
+    if (!Inside(dst, {0, 0, surface_->w, surface_->h})) return false;
+    if (item.clip && !Inside(dst, ClipOf(item))) return false;
+    SDL_RenderFlush(renderer_);
     const bool scaled = src.w != dst.w || src.h != dst.h;
     const Uint32 incx = (Uint32(src.w) << 16) / Uint32(dst.w);
     const Uint32 incy = (Uint32(src.h) << 16) / Uint32(dst.h);
@@ -313,9 +322,12 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
 // (in 256ths each way), held at the rectangle's edge. A pixel whose centre lands on
 // a texel's centre gets that texel exactly. Colours are mixed in proportion to their alpha (a
 // clear texel's colour counts for nothing, so no dark rim), then laid over the surface as the
-// nearest copy lays a texel; a texture of cut edges gets the mixed colour wherever the mixed alpha
-// reaches half, opaque, and nothing elsewhere: of two pieces that fit, whose alphas add up to one
-// on every texel, exactly one covers each pixel (a tie goes by the nearest texel).
+// nearest copy lays a texel. A texture of cut edges gets the mixed colour, opaque, wherever the
+// mixed alpha reaches a quarter, and nothing elsewhere: pieces that fit have alphas that add up to
+// one on every texel, so wherever two, three or four of them meet one reaches a quarter and no
+// pixel between them shows what lies below (at a half, the pixels where four pieces' corners meet
+// would); where two cover a pixel the one in front shows, as with any overlap. A piece alone is a
+// quarter of a texel fuller each side than its cut.
 void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                              const SDL_Rect& part) {
     // Where pixel i (from the destination's corner) of n falls among m texels.
@@ -372,13 +384,7 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
                 sums[2] += w[k] * a * (p[k] & 0xff);
             }
             if (cut) {
-                if (alpha * 2 < 255u << 16) continue;
-                if (alpha * 2 == 255u << 16) { // a tie: the nearest texel (the first of equals)
-                    int k = 0;
-                    for (int n = 1; n < 4; ++n)
-                        if (w[n] > w[k]) k = n;
-                    if (p[k] >> 24 < 128) continue;
-                }
+                if (alpha * 4 < 255u << 16) continue;
                 out[x] = 0xff000000u | ((sums[0] + alpha / 2) / alpha) << 16 |
                          ((sums[1] + alpha / 2) / alpha) << 8 | ((sums[2] + alpha / 2) / alpha);
                 continue;
@@ -550,11 +556,13 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                               Channel(item.color.a)};
             if (kind == Upright::Nothing) continue;
-            const bool direct = (kind == Upright::Fill && c.a == 255) ||
-                                (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE &&
-                                 c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
-                                 Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))) &&
-                                 Inside(src, {0, 0, t->width(), t->height()}));
+            const bool direct =
+                (kind == Upright::Fill && c.a == 255) ||
+                (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE && c.r == 255 &&
+                 c.g == 255 && c.b == 255 && c.a == 255 &&
+                 (Enlarged(src, dst) ||
+                  (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
+                 Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
