@@ -266,13 +266,19 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     const bool sparse = incy > (Uint32(1) << 16) || incx > (Uint32(2) << 16);
     const Uint32 firstX = (incx / 2 + incx * Uint32(fromX)) >> 16;
     const Uint32 lastX = (incx / 2 + incx * Uint32(toX - 1)) >> 16;
-    constexpr int kRowsAhead = 4;
+    constexpr int kRowsAhead = 6;
     const auto ask = [&](int y) {
         if (y >= toY) return;
         const auto* row = reinterpret_cast<const char*>(rowAt(incy / 2 + incy * Uint32(y)));
         for (Uint32 b = firstX * 4; b <= lastX * 4; b += 64)
             __builtin_prefetch(row + b);
         __builtin_prefetch(row + lastX * 4);
+        // And the surface's row, which the blend reads.
+        const auto* to = static_cast<const char*>(surface_->pixels) +
+                         static_cast<size_t>(dst.y + y) * surface_->pitch +
+                         static_cast<size_t>(dst.x + fromX) * 4;
+        __builtin_prefetch(to, 1);
+        __builtin_prefetch(to + static_cast<size_t>(toX - fromX - 1) * 4, 1);
     };
     if (sparse)
         for (int y = fromY; y < fromY + kRowsAhead; ++y)
