@@ -352,7 +352,22 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
         return data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) + src.x;
     };
     const bool cut = t.cutEdges;
-    for (int y = part.y - dst.y; y < part.y - dst.y + part.h; ++y) {
+    // A tile is mostly clear around its piece: each source row's span of texels that are not
+    // (found once a copy, for the rows it reads) bounds the pixels worth mixing.
+    const int fromY = part.y - dst.y, toY = fromY + part.h;
+    const int firstRow = tap(fromY, dst.h, src.h).first,
+              lastRow = tap(toY - 1, dst.h, src.h).second;
+    spans_.resize(static_cast<size_t>(src.h));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const uint32_t* row = rowAt(r);
+        int lo = 0, hi = src.w - 1;
+        while (lo <= hi && (row[lo] >> 24) == 0)
+            ++lo;
+        while (hi >= lo && (row[hi] >> 24) == 0)
+            --hi;
+        spans_[static_cast<size_t>(r)] = {lo, hi};
+    }
+    for (int y = fromY; y < toY; ++y) {
         const Tap ty = tap(y, dst.h, src.h);
         const uint32_t* upper = rowAt(ty.first);
         const uint32_t* lower = rowAt(ty.second);
@@ -360,7 +375,23 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
                                               static_cast<size_t>(dst.y + y) * surface_->pitch) +
                     dst.x;
         const Uint32 wy = ty.weight;
-        for (int x = fromX; x < toX; ++x) {
+        const auto& a = spans_[static_cast<size_t>(ty.first)];
+        const auto& b = spans_[static_cast<size_t>(ty.second)];
+        const int lo = std::min(a.first, b.first), hi = std::max(a.second, b.second);
+        if (lo > hi) continue; // both rows clear
+        // The pixels with a texel of the span among their four (the taps only grow along a row).
+        const auto begin = taps_.begin();
+        const int x0 =
+            fromX +
+            static_cast<int>(std::partition_point(begin, taps_.end(),
+                                                  [&](const Tap& k) { return k.second < lo; }) -
+                             begin);
+        const int x1 =
+            fromX +
+            static_cast<int>(std::partition_point(begin, taps_.end(),
+                                                  [&](const Tap& k) { return k.first <= hi; }) -
+                             begin);
+        for (int x = x0; x < x1; ++x) {
             const Tap& tx = taps_[static_cast<size_t>(x - fromX)];
             const Uint32 p[4] = {upper[tx.first], upper[tx.second], lower[tx.first],
                                  lower[tx.second]};

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -105,7 +106,8 @@ class SdlDrawer {
         int first, second; // texels, from the source rectangle's corner
         Uint32 weight;     // of the second, in 256ths
     };
-    std::vector<Tap> taps_; // CopyBilinear's columns, made once a copy
+    std::vector<Tap> taps_;                  // CopyBilinear's columns, made once a copy
+    std::vector<std::pair<int, int>> spans_; // and its source rows' texels that are not clear
 };
 
 } // namespace tess
