@@ -52,7 +52,7 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
     Upload& up = cache_[&t];
     up.lastFrame = frame_;
     if (up.texture && up.smooth != t.smooth) {
-        up.smooth = t.smooth;
+        up.smooth = up.linear = t.smooth;
         SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     if (up.version == t.Version() && up.width == t.width() && up.height == t.height())
@@ -73,7 +73,7 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        up.smooth = t.smooth;
+        up.smooth = up.linear = t.smooth;
         SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     // SDL's rows run top-down; ours bottom-up.
@@ -438,6 +438,25 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
     }
 }
 
+// On a GPU, the look sheets the screen enlarges are sampled linearly as our own writes interpolate
+// them. The capture stays nearest there: the GPU would mix its edges with straight alpha, so two
+// pieces that fit would let the table through between them, and a piece's rim would darken
+// towards its clear texels' colour. A linear sample at a tile's edge reads half of the
+// neighbouring tile's edge texel, which in the sheets is clear or the faintest shadow.
+void SdlDrawer::ScaleForSize(const DrawItem& item, SDL_Texture* texture) {
+    Upload& up = cache_[item.texture];
+    const float w = std::fabs(item.pos[1].x - item.pos[0].x);
+    const float h = std::fabs(item.pos[3].y - item.pos[0].y);
+    const float tw = std::fabs(item.uv[1].x - item.uv[0].x) * float(up.width);
+    const float th = std::fabs(item.uv[3].y - item.uv[0].y) * float(up.height);
+    const bool linear = !item.texture->cutEdges && w * 4 >= tw * 5 && h * 4 >= th * 5;
+    if (linear == up.linear) return;
+    Flush(batchTexture_);
+    SDL_RenderFlush(renderer_); // what is queued keeps the sampling it was drawn with
+    up.linear = linear;
+    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
 bool SameDrawItem(const DrawItem& a, const DrawItem& b) {
     for (int k = 0; k < 4; ++k)
         if (a.pos[k].x != b.pos[k].x || a.pos[k].y != b.pos[k].y || a.uv[k].x != b.uv[k].x ||
@@ -683,6 +702,7 @@ bool SdlDrawer::Draw(const DrawList& list) {
         const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                           Channel(item.color.a)};
         if (software_ && DrawUpright(item, texture, c)) continue;
+        if (!software_ && texture && !item.texture->smooth) ScaleForSize(item, texture);
         const int base = static_cast<int>(vertices_.size());
         for (int k = 0; k < 4; ++k)
             vertices_.push_back(

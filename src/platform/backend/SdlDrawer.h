@@ -49,6 +49,7 @@ class SdlDrawer {
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
         bool smooth = true;
+        bool linear = true; // its scale mode
     };
     enum class Upright { Other, Nothing, Fill, Copy };
     struct Part {
@@ -71,6 +72,8 @@ class SdlDrawer {
     // rectangle (held at its edges, so a neighbouring tile never shows).
     void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                       const SDL_Rect& part);
+    // A texture drawn without smooth goes linear on a GPU while the screen enlarges it.
+    void ScaleForSize(const DrawItem& item, SDL_Texture* texture);
     enum class Redraw { Whole, Nothing, Part };
     // Draws only what changed, when it can; Whole when the list needs a whole draw.
     Redraw DrawChangedPart(const DrawList& list);
