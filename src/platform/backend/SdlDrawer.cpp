@@ -365,7 +365,7 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
             ++lo;
         while (hi >= lo && (row[hi] >> 24) == 0)
             --hi;
-        spans_[static_cast<size_t>(r)] = {lo, hi};
+        spans_[static_cast<size_t>(r)] = {lo, lo > hi ? -1 : hi}; // a clear row joins as nothing
     }
     for (int y = fromY; y < toY; ++y) {
         const Tap ty = tap(y, dst.h, src.h);
