@@ -7,12 +7,14 @@
 #include "boards/Board.h"
 #include "boards/PlayView.h"
 #include "pieces/Cell.h"
+#include "platform/AssetFetch.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "ui/screens/Notice.h"
 
 namespace tess {
 
@@ -51,10 +53,42 @@ void BoardBase::SetData() {
         Refuse("it needs more memory than the game may take");
         return;
     }
-    Texture* image = choice.image;
+    // A finer picture whose file is not here yet (the browser's first download leaves the large
+    // copies out) is fetched first; without it the build goes on with what there is.
+    if (texelScale > 1 && BoardSetup::finerFile) {
+        std::string file = BoardSetup::finerFile(*choice.image);
+        if (!file.empty() && AssetFetch::Want(file) == AssetFetch::State::Fetching) {
+            StartTask(FetchingPicture(std::move(file), choice.image));
+            return;
+        }
+    }
+    Build(choice.image);
+}
+
+Task BoardBase::FetchingPicture(std::string file, Texture* picture) {
+    // A wait under kShowWaitAfter seconds goes by unseen; a longer one says how far it has come.
+    constexpr double kShowWaitAfter = 0.3;
+    const double began = Time::time;
+    std::string shown;
+    while (AssetFetch::Want(file) == AssetFetch::State::Fetching) {
+        if (Time::time - began >= kShowWaitAfter) {
+            const float part = AssetFetch::Progress(file);
+            const std::string text =
+                "Fetching the picture in full detail" +
+                (part >= 0 ? ": " + std::to_string(int(part * 100.0f)) + " %" : std::string("..."));
+            if (text != shown && Notice::Post(text, 30)) shown = text;
+        }
+        co_await Wait(0);
+    }
+    if (!shown.empty()) Notice::Withdraw(shown);
+    Build(picture);
+}
+
+void BoardBase::Build(Texture* picture) {
+    Texture* image = picture;
     try {
         if (texelScale > 1) {
-            picture_ = BoardSetup::FinerPicture(*choice.image, texelScale);
+            picture_ = BoardSetup::FinerPicture(*picture, texelScale);
             if (picture_)
                 image = picture_;
             else
@@ -150,6 +184,7 @@ Task BoardBase::DrawingCells() {
     }
     LayOut();
     playing_ = true;
+    ++builtCount;
 }
 
 void BoardBase::Update() {

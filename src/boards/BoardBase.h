@@ -62,6 +62,8 @@ class BoardBase : public Component, public Solvable {
     bool SolveFinished() const override { return gameover; }
     // The capture is done and the pieces are laid out: the board takes input.
     bool Playing() const { return playing_; }
+    // Boards built to play in this run (the page reports it, so a build's end can be timed).
+    static inline uint32_t builtCount = 0;
 
     // A group as a saved game keeps it: its pieces (each as posX + posY * sizeBoardX, in the
     // order of its cells), where it lies in the space of rootCells, and whether it is placed.
@@ -159,6 +161,10 @@ class BoardBase : public Component, public Solvable {
     static void Notify(EventName name, CellGroup& g);
 
   private:
+    // The build's second half, from the picture on: its finer copy, the capture, the pieces.
+    void Build(Texture* picture);
+    // Waits for the finer picture's file, showing the wait when it is long, then builds.
+    Task FetchingPicture(std::string file, Texture* picture);
     void BoardCreate();
     Task DrawingCells();
     Task GameOver();
