@@ -48,7 +48,9 @@ GL_COUNTERS = """(() => {
     for (const name of ["texImage2D", "texSubImage2D"]) {
       const f = C.prototype[name];
       C.prototype[name] = function () {
-        const a = arguments, w = a.length >= 8 ? a[a.length - 6] : 0, h = a.length >= 8 ? a[a.length - 5] : 0;
+        // (target, level, [internal format | x, y], width, height, ..., pixels) with 9 arguments.
+        const a = arguments, sub = name === "texSubImage2D";
+        const w = a.length === 9 ? a[sub ? 4 : 3] : 0, h = a.length === 9 ? a[sub ? 5 : 4] : 0;
         window.__gl.upload += (typeof w === "number" && typeof h === "number") ? w * h * 4 : 0;
         return f.apply(this, arguments);
       };
@@ -184,6 +186,7 @@ class Bench:
         page.wait_for(page.FRESH + "window.Module && Module.tesseraFrames && Module.tesseraFrames.length > 0",
                       120, "the first frame")
         page.wait_frames(20)
+        print("  %d x %d: at the title" % (pieces, pieces), flush=True)
         self.tap(page, "Btn_Play", 30)
         self.tap(page, "Btn_Jigsaw", 30)
         for _ in range(40):
@@ -277,6 +280,11 @@ class Bench:
             page.wait_frames(3)
         page.wait_frames(20)
         page.screenshot(os.path.join(self.out, "web_jigsaw50_closest.png"))
+        raf = page.eval("""new Promise((done) => { const t = [];
+            (function tick(now) { t.push(now); if (t.length < 30) requestAnimationFrame(tick); else done(t); })
+            (performance.now()); })""", timeout=120)
+        gaps = [b - a for a, b in zip(raf[1:], raf[2:])]
+        print("  closest zoom: animation frame interval %.1f ms (median, standing still)" % statistics.median(gaps))
         # Back to the whole table (the Fit control), then a part solved by the finger.
         self.tap(page, "Btn_Fit", 20)
         done = 0
@@ -286,7 +294,7 @@ class Bench:
             if not move:
                 page.wait_frames(2)
                 continue
-            self.drag(page, *move)
+            self.drag(page, *move, steps=2)
             done += 1
         page.wait_frames(20)
         page.screenshot(os.path.join(self.out, "web_jigsaw50_part_solved_full.png"))
