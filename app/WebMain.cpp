@@ -105,13 +105,15 @@ int BackDepth() {
 // whether the game menu is open (where the page offers its button for adding a picture), the
 // back key's depth (for the browser's history) and whether a board is in play (the page keeps
 // the screen awake then).
-void Report(double ms) {
+// The frame's duration counts this report's own look at the windows, from start on.
+void Report(double start) {
     const bool menuNow = !g_menuSeen && WindowShown("Win_MainMenu");
     if (menuNow) g_menuSeen = true;
     const bool playing =
         WindowShown("Win_Board") && !WindowShown("Win_Pause") && !WindowShown("Win_GameOver");
     const bool gameMenu = WindowShown("Win_GameMenu");
     if (gameMenu) PlaceAddPicture();
+    const double ms = emscripten_get_now() - start;
     ReportFrame(ms, menuNow ? 1 : 0, gameMenu ? 1 : 0, BackDepth(), playing ? 1 : 0,
                 int(tess::BoardBase::builtCount));
 }
@@ -130,7 +132,7 @@ void Tick() {
     } else {
         App().Frame();
     }
-    Report(emscripten_get_now() - start);
+    Report(start);
 }
 
 } // namespace

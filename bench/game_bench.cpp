@@ -195,7 +195,8 @@ BENCHMARK(BM_PlayFrame)
 // Milliseconds from the press on the picture in the game menu to the first frame of play drawn
 // (the capture's short wait passes in game time at the fixed frame time, so it costs only its
 // frames).
-double BuildMs(int pieces, bool window, double* captureDraws = nullptr) {
+double BuildMs(int pieces, bool window, double* captureDraws = nullptr,
+               double* capturePages = nullptr) {
     auto app = AppOnGameMenu(pieces, window);
     const auto t0 = Clock::now();
     Script(*app, "click Thumb_jigsaw_lake\n");
@@ -208,6 +209,7 @@ double BuildMs(int pieces, bool window, double* captureDraws = nullptr) {
     const double ms = Ms(t0, Clock::now());
     if (!b || !b->Playing()) throw std::runtime_error("the board did not start");
     if (captureDraws) *captureDraws = static_cast<double>(b->camDraw->drawCount);
+    if (capturePages) *capturePages = static_cast<double>(b->captureLayout.Count());
     app->Stop(0);
     return ms;
 }
@@ -223,9 +225,9 @@ void BM_BoardBuild(benchmark::State& state) {
         return;
     }
     const std::string key = window ? "build window" : "build headless";
-    double total = 0, draws = 0;
+    double total = 0, draws = 0, pages = 0;
     for (auto _ : state) {
-        const double ms = BuildMs(pieces, window, &draws);
+        const double ms = BuildMs(pieces, window, &draws, &pages);
         state.SetIterationTime(ms / 1000);
         total += ms;
     }
@@ -233,7 +235,9 @@ void BM_BoardBuild(benchmark::State& state) {
     if (pieces == 18) At18()[key] = ms;
     if (!At18().count(key)) At18()[key] = BuildMs(18, window);
     state.counters["build_ms"] = ms;
+    // The capture is drawn page by page, each page once: draws equal to pages is the aim.
     state.counters["capture_draws"] = draws;
+    state.counters["capture_pages"] = pages;
     state.counters["at18_ms"] = At18()[key];
     state.counters["aim_ms"] = 1000;
     state.SetLabel(window ? "window" : "headless");

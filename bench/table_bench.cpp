@@ -37,8 +37,8 @@ void BM_PieceLookBuild(benchmark::State& state) {
     const auto capture = MakeCapture(n, cx, cy);
     for (auto _ : state) {
         PieceLook::Sheets sheets;
-        PieceLook::Build(*capture, n, n, cx, cy, sheets);
-        benchmark::DoNotOptimize(sheets.resting.Get());
+        PieceLook::Build({PieceLook::Page{capture.get(), 0, 0, n, n}}, n, n, cx, cy, 1, 1, sheets);
+        benchmark::DoNotOptimize(sheets.resting.front().Get());
     }
 }
 BENCHMARK(BM_PieceLookBuild)->Arg(2)->Arg(6)->Arg(18)->Arg(50)->Unit(benchmark::kMillisecond);

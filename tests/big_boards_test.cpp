@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -114,53 +115,71 @@ struct BigBoardTest : ::testing::Test {
     }
 };
 
+// The texel of piece (px, py)'s tile at (x, y) from the tile's bottom-left corner, in whichever
+// page holds it.
+uint32_t TileTexel(const Board_Puzzle& b, int px, int py, int x, int y) {
+    const BoardSetup::PageLayout& l = b.captureLayout;
+    int tx = 0, ty = 0;
+    l.TileCorner(px, py, tx, ty);
+    return b.capturePages[size_t(l.PageOf(px, py))]->GetPixel(tx + x, ty + y);
+}
+
 // Every texel of the picture's place is covered by exactly one piece once each lies in its
-// right place: the capture's tiles, each put at its piece's right position, meet without a gap
-// and without an overlap (tabs fill their neighbours' blanks exactly).
+// right place: the capture's tiles, each taken from its page and put at its piece's right
+// position, meet without a gap and without an overlap (tabs fill their neighbours' blanks
+// exactly); the pages are whole tiles, none past the texture cap, and hold each piece once.
 void ExpectCaptureTiles(const Board_Puzzle& b) {
     const int s = b.texelScale, n = b.sizeBoardX, m = b.sizeBoardY;
     const int cx = b.sizeCellX * s, cy = b.sizeCellY * s;
-    const Texture& cap = *b.texPuzzle;
-    ASSERT_EQ(cap.width(), 2 * n * cx);
-    ASSERT_EQ(cap.height(), 2 * m * cy);
+    const BoardSetup::PageLayout& l = b.captureLayout;
+    ASSERT_EQ(b.capturePages.size(), size_t(l.Count()));
+    ASSERT_EQ(l.tileW, 2 * cx);
+    ASSERT_EQ(l.tileH, 2 * cy);
+    std::vector<int> held(size_t(n) * size_t(m), 0);
+    for (int p = 0; p < l.Count(); ++p) {
+        const Texture& page = *b.capturePages[size_t(p)];
+        ASSERT_EQ(page.width(), l.TilesAcross(p) * 2 * cx) << p;
+        ASSERT_EQ(page.height(), l.TilesDown(p) * 2 * cy) << p;
+        EXPECT_LE(std::max(page.width(), page.height()), BoardSetup::kTextureCap) << p;
+        for (int y = 0; y < l.TilesDown(p); ++y)
+            for (int x = 0; x < l.TilesAcross(p); ++x) {
+                const int px = l.FirstX(p) + x, py = l.FirstY(p) + y;
+                ASSERT_TRUE(px < n && py < m) << p;
+                ++held[size_t(px + py * n)];
+                EXPECT_EQ(l.PageOf(px, py), p);
+            }
+    }
+    EXPECT_EQ(std::count(held.begin(), held.end(), 1), n * m) << "a piece in no page or in two";
     // The pieces' grid, with half a piece around it for the border pieces' empty margins.
     const int gw = (n + 1) * cx, gh = (m + 1) * cy;
     std::vector<uint8_t> covered(size_t(gw) * size_t(gh), 0);
     for (int py = 0; py < m; ++py)
         for (int px = 0; px < n; ++px) {
-            // Tile (px, py) in the capture (rows bottom up) and where its corner lies in the grid.
-            const int tx = px * 2 * cx, ty = (m - 1 - py) * 2 * cy;
+            // Where the tile's corner lies in the grid (rows bottom up).
             const int gx = px * cx, gy = (m - 1 - py) * cy;
             for (int y = 0; y < 2 * cy; ++y)
                 for (int x = 0; x < 2 * cx; ++x)
-                    if ((cap.GetPixel(tx + x, ty + y) >> 24) >= 128)
+                    if ((TileTexel(b, px, py, x, y) >> 24) >= 128)
                         ++covered[size_t(gy + y) * size_t(gw) + size_t(gx + x)];
         }
-    int gaps = 0, overlaps = 0, outside = 0, tips = 0;
+    int gaps = 0, overlaps = 0, outside = 0;
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
-            const bool inside = x >= cx / 2 && x < gw - cx / 2 && y >= cy / 2 && y < gh - cy / 2;
+            // The picture's place, half a piece in from the grid's edges: the texels whose
+            // middles lie in it (an odd count of texels per piece puts its edges on half texels).
+            const bool inside = 2 * x + 1 >= cx && 2 * x + 1 < 2 * gw - cx && 2 * y + 1 >= cy &&
+                                2 * y + 1 < 2 * gh - cy;
             const uint8_t c = covered[size_t(y) * size_t(gw) + size_t(x)];
             if (!inside)
                 outside += c != 0;
-            else if (c == 0)
-                ++gaps;
-            else if (c > 1) {
-                // The tabs reach so deep that two of them, from a side and from the top or the
-                // bottom, can meet in the middle of the piece between them: a double cover there
-                // is the tabs' shape, anywhere else a misplaced tile.
-                const int dx = std::abs((x - cx / 2) % cx - cx / 2);
-                const int dy = std::abs((y - cy / 2) % cy - cy / 2);
-                if (dx * 4 < cx && dy * 4 < cy)
-                    ++tips;
-                else
-                    ++overlaps;
+            else {
+                gaps += c == 0;
+                overlaps += c > 1;
             }
         }
     EXPECT_EQ(gaps, 0);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(outside, 0) << "a border piece reaches past the picture";
-    EXPECT_LT(tips * 50, n * m * cx * cy) << "tab tips meeting in the middle of pieces";
 }
 
 // Neighbours' cuts are one shape seen from both sides; the picture's border is straight.
@@ -298,28 +317,150 @@ TEST_F(BigBoardTest, AtTheClosestZoomAPieceHasATexelForEveryScreenPixel) {
         const float pixelsPerUnit =
             float(Camera::main()->PixelHeight()) / (2 * Camera::main()->orthographicSize);
         const int s = b->texelScale;
-        const int cap = BoardSetup::kTextureCap / (2 * int(b->pictBack->localScale.x));
+        // The cap: the picture within the texture cap on its longer side, and the build within
+        // its memory budget.
+        const int pw = int(b->pictBack->localScale.x), ph = int(b->pictBack->localScale.y);
+        int cap = BoardSetup::kTextureCap / std::max(pw, ph);
+        while (cap > 1 && BoardSetup::CaptureBytes(pw, ph, cap) > BoardSetup::captureBudget)
+            --cap;
         EXPECT_TRUE(float(s) >= pixelsPerUnit - 1e-3f || s == cap)
             << s << " texels per unit for " << pixelsPerUnit << " pixels";
-        EXPECT_EQ(b->texPuzzle->width(), 2 * b->sizeBoardX * b->sizeCellX * s);
         if (s < 2) continue;
         // Within the piece's body, most blocks of s x s texels hold more than one value.
-        const int n = b->sizeBoardX, m = b->sizeBoardY;
         const int px = g.cells.front()->data->posX, py = g.cells.front()->data->posY;
         const int cx = b->sizeCellX * s, cy = b->sizeCellY * s;
-        const int x0 = px * 2 * cx + cx / 2, y0 = (m - 1 - py) * 2 * cy + cy / 2;
         int blocks = 0, varied = 0;
         for (int by = 0; by + s <= cy; by += s)
             for (int bx = 0; bx + s <= cx; bx += s) {
                 std::set<uint32_t> values;
                 for (int y = 0; y < s; ++y)
                     for (int x = 0; x < s; ++x)
-                        values.insert(b->texPuzzle->GetPixel(x0 + bx + x, y0 + by + y));
+                        values.insert(TileTexel(*b, px, py, cx / 2 + bx + x, cy / 2 + by + y));
                 ++blocks;
                 varied += values.size() > 1;
             }
         EXPECT_GT(varied * 2, blocks) << varied << " of " << blocks;
-        (void)n;
+    }
+}
+
+// The capture's pages: whole tiles, none past the texture cap, each piece in one page, the pages
+// shared out evenly; one page where the whole capture fits a texture or the board keeps one.
+TEST(CapturePagesTest, PagesHoldWholeTilesWithinTheCapEachPieceOnce) {
+    struct Case {
+        int across, down, cellX, cellY, scale;
+        bool paged;
+        int pages;
+    } cases[] = {
+        {50, 50, 9, 7, 5, true, 2},   // 4500 x 3500 texels of tiles: two side by side
+        {50, 50, 9, 7, 4, true, 1},   // 3600 x 2800: one
+        {18, 18, 26, 20, 5, true, 2}, // 4680 x 3600: over the cap across
+        {18, 18, 26, 20, 5, false, 1},
+        {3, 3, 160, 120, 8, true, 6}, // tiles of 2560 x 1920: one across a page, two down
+        {45, 20, 10, 18, 8, true, 4}, // 23 and 22 across, 10 down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across) + "x" + std::to_string(c.down) + " at " +
+                     std::to_string(c.scale));
+        const BoardSetup::PageLayout l =
+            BoardSetup::Pages(c.across, c.down, c.cellX, c.cellY, c.scale, c.paged);
+        EXPECT_EQ(l.Count(), c.pages);
+        EXPECT_EQ(l.tileW, 2 * c.cellX * c.scale);
+        std::vector<int> held(size_t(c.across) * size_t(c.down), 0);
+        int widest = 0, narrowest = 1 << 30;
+        for (int p = 0; p < l.Count(); ++p) {
+            if (c.paged) {
+                EXPECT_LE(l.Width(p), BoardSetup::kTextureCap) << p;
+                EXPECT_LE(l.Height(p), BoardSetup::kTextureCap) << p;
+            }
+            widest = std::max(widest, l.TilesAcross(p));
+            narrowest = std::min(narrowest, l.TilesAcross(p));
+            for (int y = 0; y < l.TilesDown(p); ++y)
+                for (int x = 0; x < l.TilesAcross(p); ++x) {
+                    const int px = l.FirstX(p) + x, py = l.FirstY(p) + y;
+                    ASSERT_TRUE(px < c.across && py < c.down);
+                    ++held[size_t(px + py * c.across)];
+                    EXPECT_EQ(l.PageOf(px, py), p);
+                }
+        }
+        EXPECT_EQ(std::count(held.begin(), held.end(), 1), c.across * c.down);
+        EXPECT_LE(widest - narrowest, 1) << "pages shared out unevenly";
+    }
+}
+
+// The texel scale follows the closest zoom up to the caps: the picture within the texture cap
+// on its longer side (twice that for a capture kept in one page), the build within its budget.
+TEST(CapturePagesTest, TheTexelScaleStopsAtThePictureCapAndTheBudget) {
+    const size_t before = BoardSetup::captureBudget;
+    const Rect screen{0, 0, 1280, 640};
+    struct Case {
+        int cellX, cellY;
+        bool paged;
+        size_t budget;
+        int scale;
+    } cases[] = {
+        {160, 120, true, size_t(1) << 40, 2}, // 3 x 3: 640 / (4 x 120) = 1.3
+        {26, 20, true, size_t(1) << 40, 8},   // 18 x 18 asks for 8: the picture's cap is 8
+        {9, 7, true, size_t(1) << 40, 8},     // 50 x 50 asks for 23
+        {9, 7, false, size_t(1) << 40, 4},    // one page: twice the picture within the cap
+        {9, 7, true, BoardSetup::CaptureBytes(480, 360, 5), 5},
+        // Below five, four's full look sheets do not fit either.
+        {9, 7, true, BoardSetup::CaptureBytes(480, 360, 5) - 1, 3},
+        {9, 7, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        BoardSetup::captureBudget = c.budget;
+        EXPECT_EQ(BoardSetup::TexelScale(480, 360, c.cellX, c.cellY, screen, c.paged), c.scale)
+            << c.cellX << " paged " << c.paged << " budget " << c.budget;
+    }
+    BoardSetup::captureBudget = before;
+    // What the budget counts grows with the scale wherever the look sheets keep theirs.
+    for (int k = 1; k < 8; ++k) {
+        if (BoardSetup::LookScale(k + 1) != BoardSetup::LookScale(k)) continue;
+        EXPECT_LT(BoardSetup::CaptureBytes(480, 360, k), BoardSetup::CaptureBytes(480, 360, k + 1));
+    }
+}
+
+// A board of several pages shows how far its build is while pages remain, one page a frame,
+// and goes on whole through a turn and a resize in the middle of the build; a board of one
+// page shows nothing.
+TEST_F(BigBoardTest, ABuildOfSeveralPagesShowsItsProgressAndSurvivesATurn) {
+    for (const int pieces : {3, 50}) {
+        SCOPED_TRACE(pieces);
+        ToGameMenu();
+        if (HasFatalFailure()) return;
+        Run(ChooseCount(pieces) + "click Thumb_jigsaw_lake");
+        std::vector<std::string> shown;
+        Board_Puzzle* b = nullptr;
+        for (int frame = 0; frame < 120 && !(b = Jigsaw()); ++frame) {
+            if (const Object* label = Named("BuildProgress")) {
+                const std::string text = label->GetComponent<Label>()->text;
+                if (shown.empty() || shown.back() != text) shown.push_back(text);
+            }
+            // The device turns and the window shrinks while the pieces are being cut.
+            if (frame == 1) Run("screen 720 1280");
+            if (frame == 2) Run("screen 300 200");
+            Run(frame == 3 ? "screen 1280 720" : "frames 1");
+        }
+        ASSERT_NE(b, nullptr);
+        Run("frames 1");
+        EXPECT_EQ(Named("BuildProgress"), nullptr) << "shown after the build";
+        const int pages = b->captureLayout.Count();
+        if (pages == 1) {
+            EXPECT_TRUE(shown.empty()) << shown.front();
+        } else {
+            // From the first page's drawing on, a step a page.
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), "Cutting the pieces... 0%");
+            EXPECT_GE(int(shown.size()), pages);
+            EXPECT_NE(shown.back(), "Cutting the pieces... 0%");
+        }
+        EXPECT_EQ(b->camDraw->drawCount, uint64_t(pages)) << "each page drawn once";
+        ExpectCaptureTiles(*b);
+        std::set<int> seen;
+        for (const Ref<CellGroup>& g : b->groups)
+            for (const Ref<Cell>& c : g->cells)
+                seen.insert(c->data->posX + c->data->posY * pieces);
+        EXPECT_EQ(seen.size(), size_t(pieces * pieces));
     }
 }
 
@@ -446,6 +587,82 @@ TEST_F(BigBoardTest, AKeptGameWhosePictureChangedSizeContinuesOnTheNewPicture) {
     std::filesystem::remove_all(dir);
 }
 
+// The board being built, playing or not yet.
+Board_Puzzle* AnyJigsaw() {
+    for (Scene* sc : Engine::Scenes())
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            for (Board_Puzzle* b : sc->Root(i)->GetComponentsInChildren<Board_Puzzle>())
+                return b;
+    return nullptr;
+}
+
+// The board plays on as a fresh deal: every piece there once, each on the table, the table shown
+// whole, the capture's tiles fitting; and a stroke of the solver carries a piece to its place.
+void ExpectPlaysOn(BigBoardTest& t, Board_Puzzle& b, int pieces) {
+    std::set<int> seen;
+    int off = 0;
+    const Rect table = PlayView::Main()->table;
+    for (const Ref<CellGroup>& g : b.groups) {
+        ASSERT_EQ(g->cells.size(), 1u);
+        seen.insert(g->cells.front()->data->posX + g->cells.front()->data->posY * pieces);
+        const Rect r = b.Bounds(*g);
+        off += !(r.xMin() >= table.xMin() && r.xMax() <= table.xMax() && r.yMin() >= table.yMin() &&
+                 r.yMax() <= table.yMax());
+    }
+    EXPECT_EQ(seen.size(), size_t(pieces * pieces));
+    EXPECT_EQ(off, 0) << "pieces off the table";
+    const Rect seenWorld = PlayView::VisibleWorld();
+    const float slack = 1e-3f * table.width;
+    EXPECT_TRUE(
+        seenWorld.xMin() <= table.xMin() + slack && seenWorld.xMax() >= table.xMax() - slack &&
+        seenWorld.yMin() <= table.yMin() + slack && seenWorld.yMax() >= table.yMax() - slack)
+        << "the table is not shown whole";
+    ExpectCaptureTiles(b);
+    const int placed = b.PiecesPlaced();
+    t.SolverStroke(b);
+    EXPECT_EQ(b.PiecesPlaced(), placed + 1) << "a piece carried to its place did not stay there";
+}
+
+// A 50 x 50 board on a window far smaller than its pieces want builds, shows its table whole and
+// plays.
+TEST_F(BigBoardTest, ALargeJigsawOnATinyWindowBuildsAndPlays) {
+    for (auto [w, h] : {std::pair{320, 240}, std::pair{300, 200}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        storage->files.clear(); // no game under way to ask about
+        StartJigsaw(50, w, h);
+        if (HasFatalFailure()) return;
+        Board_Puzzle* b = Jigsaw();
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->sizeBoardX, 50);
+        ExpectPlaysOn(*this, *b, 50);
+    }
+}
+
+// The device turned from landscape to portrait while the board's capture is being made, and just
+// after it is done: the board is laid out for the new shape and plays on.
+TEST_F(BigBoardTest, ALargeJigsawTurnedDuringItsBuildPlaysOn) {
+    for (const bool built : {false, true}) {
+        SCOPED_TRACE(built ? "turned right after the build" : "turned during the build");
+        storage->files.clear();
+        ToGameMenu(1280, 720);
+        if (HasFatalFailure()) return;
+        Run(ChooseCount(50) + "click Thumb_jigsaw_lake\nframes 1");
+        Board_Puzzle* b = AnyJigsaw();
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->Playing()) << "the capture was read back before the turn";
+        // Drawn but not yet read back: the turn falls between the two.
+        ASSERT_GT(b->camDraw->drawCount, 0u) << "the capture is not drawn yet";
+        for (int i = 0; built && !b->Playing() && i < 120; ++i)
+            Run("frames 1");
+        ASSERT_EQ(b->Playing(), built);
+        Run("screen 720 1280\nframes 1");
+        if (!built) Run("wait 0.5");
+        ASSERT_EQ(Jigsaw(), b);
+        EXPECT_TRUE(b->Portrait());
+        ExpectPlaysOn(*this, *b, 50);
+    }
+}
+
 } // namespace
 } // namespace tess::testing
 
@@ -508,14 +725,16 @@ TEST_F(BigBoardTest, AFinerPictureNotHereYetIsFetchedWhileTheWaitShowsOrGoneWith
         Run(ChooseCount(10) + "click Thumb_jigsaw_lake\nwait 0.5\n");
         EXPECT_EQ(Jigsaw(), nullptr) << "built before its picture came";
         ASSERT_EQ(g_fetchAsked, std::vector<std::string>{file});
-        ASSERT_NE(Named("Notice"), nullptr) << "a wait of half a second is shown";
+        const auto wait = [&]() -> std::string {
+            const Object* node = Named("BuildProgress");
+            const Label* line = node ? node->GetComponent<Label>() : nullptr;
+            return line ? line->text : std::string();
+        };
+        EXPECT_NE(wait().find("Fetching the picture"), std::string::npos)
+            << "a wait of half a second is shown: " << wait();
         AssetFetch::Progressed(file, 0.5f);
         Run("frames 2");
-        Object* notice = Named("Notice");
-        ASSERT_NE(notice, nullptr);
-        const Label* line = notice->GetComponentInChildren<Label>();
-        ASSERT_NE(line, nullptr);
-        EXPECT_NE(line->text.find("50 %"), std::string::npos) << line->text;
+        EXPECT_NE(wait().find("50%"), std::string::npos) << wait();
 
         if (arrives) {
             fs::create_directories((dir / file).parent_path());
@@ -526,7 +745,7 @@ TEST_F(BigBoardTest, AFinerPictureNotHereYetIsFetchedWhileTheWaitShowsOrGoneWith
         Board_Puzzle* b = Jigsaw();
         ASSERT_NE(b, nullptr) << "the board plays once the fetch has ended";
         EXPECT_GT(b->texelScale, 1);
-        EXPECT_EQ(Named("Notice"), nullptr) << "the wait's notice is taken away";
+        EXPECT_EQ(wait().find("Fetching"), std::string::npos) << "the wait's line is gone";
         int lines = 0;
         for (const std::string& l : Log::Lines())
             lines += l.find("could not be fetched") != std::string::npos;

@@ -98,7 +98,7 @@ template <class B> struct BoardKindFixture : BoardFixture {
         EventDispatcher::Add(EventName::GameOver, listener->AddComponent<Lib>(),
                              [this] { ++gameOvers; });
         board->object()->SendMessage("SetData");
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 7 || (!board->texPuzzle && i < 60); ++i)
             BoardFixture::Step();
         ASSERT_NE(board->texPuzzle, nullptr);
     }

@@ -53,8 +53,14 @@ struct JigsawTest : BoardFixture {
         auto* board = Lib::AddObject<Board>(
             Engine::LoadTemplate("Store/Board_Puzzle")->GetComponent<Board>(), sceneRoot);
         board->object()->SendMessage("SetData");
-        if (finishCapture) Settle(0.15f);
-        return board->object()->GetComponent<Board_Puzzle>();
+        Board_Puzzle* b = board->object()->GetComponent<Board_Puzzle>();
+        if (finishCapture) {
+            Settle(0.15f);
+            // A capture of several pages takes a frame for each.
+            for (int i = 0; i < 60 && b && !b->Playing(); ++i)
+                Step(0.05f);
+        }
+        return b;
     }
     static void Settle(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f)
@@ -115,18 +121,36 @@ TEST_F(JigsawTest, SetupSizesCaptureAndScatter) {
         EXPECT_EQ(b.sizeCellY, c.cellY);
         EXPECT_EQ(b.dockValue, c.dock);
         ASSERT_NE(b.rTex, nullptr);
-        // The capture is made texelScale texels per unit; the world's sizes stay.
+        // The capture is made texelScale texels per unit, in pages of whole tiles (a tile twice
+        // the piece each way), none past the texture cap; the world's sizes stay.
         const int s = b.texelScale;
         EXPECT_GE(s, 1);
-        EXPECT_EQ(b.rTex->width(), 2 * c.w * s);
-        EXPECT_EQ(b.rTex->height(), 2 * c.h * s);
-        EXPECT_EQ(b.camDraw->orthographicSize, float(c.h));
+        const BoardSetup::PageLayout& pages = b.captureLayout;
+        EXPECT_EQ(pages.tileW, 2 * c.cellX * s);
+        EXPECT_EQ(pages.tileH, 2 * c.cellY * s);
+        int across = 0, down = 0;
+        for (int p = 0; p < pages.Count(); ++p) {
+            EXPECT_LE(pages.Width(p), BoardSetup::kTextureCap) << p;
+            EXPECT_LE(pages.Height(p), BoardSetup::kTextureCap) << p;
+            across += p < pages.pagesX ? pages.TilesAcross(p) : 0;
+            down += p % pages.pagesX == 0 ? pages.TilesDown(p) : 0;
+        }
+        EXPECT_EQ(across, c.pieces);
+        EXPECT_EQ(down, c.pieces);
+        // The first page is drawn first, the camera on its block of tiles.
+        EXPECT_EQ(b.rTex->width(), pages.Width(0));
+        EXPECT_EQ(b.rTex->height(), pages.Height(0));
+        EXPECT_EQ(b.camDraw->orthographicSize, float(pages.TilesDown(0) * c.cellY));
         EXPECT_EQ(b.pictBack->localScale, Vec3(float(c.w), float(c.h), 1));
         EXPECT_FALSE(b.pictOver->activeSelf());
-        Settle(0.15f);
+        Settle(0.15f + float(pages.Count()) / 60.0f);
         ASSERT_NE(b.texPuzzle, nullptr);
-        EXPECT_EQ(b.texPuzzle->width(), 2 * c.pieces * c.cellX * s);
-        EXPECT_EQ(b.texPuzzle->height(), 2 * c.pieces * c.cellY * s);
+        ASSERT_EQ(b.capturePages.size(), size_t(pages.Count()));
+        EXPECT_EQ(b.texPuzzle, b.capturePages.front().Get());
+        for (int p = 0; p < pages.Count(); ++p) {
+            EXPECT_EQ(b.capturePages[size_t(p)]->width(), pages.Width(p));
+            EXPECT_EQ(b.capturePages[size_t(p)]->height(), pages.Height(p));
+        }
         EXPECT_FALSE(b.camDraw->enabled);
         ASSERT_EQ(b.groups.size(), size_t(c.pieces * c.pieces));
         std::set<float> depths;
@@ -139,7 +163,9 @@ TEST_F(JigsawTest, SetupSizesCaptureAndScatter) {
             EXPECT_EQ(p.z, -2.0f * float(k));
             EXPECT_EQ(g.cells.front()->curPos, Vec3(p.x, p.y, 0));
             EXPECT_TRUE(g.cells.front()->mesh->object()->activeSelf());
-            EXPECT_EQ(g.cells.front()->mesh->material->mainTexture(), b.texPuzzle);
+            const DC_Cell& d = *g.cells.front()->data;
+            EXPECT_EQ(g.cells.front()->mesh->material->mainTexture(),
+                      b.capturePages[size_t(pages.PageOf(d.posX, d.posY))].Get());
             EXPECT_FALSE(g.cells.front()->draw); // drawings are gone after the capture
             depths.insert(p.z);
         }
@@ -178,18 +204,34 @@ TEST_F(JigsawTest, CaptureHoldsEachPieceInItsTile) {
 }
 
 TEST_F(JigsawTest, TilesHoldTheirPiecesWhenThePictureLeavesAMargin) {
-    // 480 x 360 at 18 x 18: 26 x 20 pieces, a 936 x 720 layout centred in a 960 x 720 target.
-    // Each tile must hold exactly the square its piece was drawn in, not one shifted by 12
-    // (all of it times the capture's texels per unit).
+    // 480 x 360 at 18 x 18: 26 x 20 pieces, whose grid is 12 units narrower than the picture.
+    // Each tile must hold exactly the square its piece was drawn in, wherever its page is, not
+    // one shifted by that margin: the texel at the middle of tile (i, j) is the picture's where
+    // the piece's face shows it, 480 / 18 (i - 1/2) + 26.5 units from the left and 350.5 - 20 j
+    // from the bottom (times the capture's texels per unit; within a texel, as the face lies
+    // on fractions of the picture).
     Board_Puzzle& b = *StartBoard(480, 360, 18);
     const int s = b.texelScale;
-    ASSERT_EQ(b.texPuzzle->width(), 936 * s);
+    const Texture* finer = b.pictOver->GetComponent<QuadRenderer>()->material->mainTexture();
+    ASSERT_NE(finer, nullptr);
+    ASSERT_EQ(finer->width(), 480 * s);
+    ASSERT_EQ(b.capturePages.size(), size_t(b.captureLayout.Count()));
+    EXPECT_GT(b.captureLayout.Count(), 1) << "the test is meant to cross pages";
     for (int j = 0; j < 18; j += 5)
         for (int i = 0; i < 18; i += 5) {
-            const int tx = (52 * i + 26) * s, ty = (40 * (17 - j) + 20) * s;
-            EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty), b.rTex->GetPixel(tx + 12 * s, ty))
-                << i << "," << j;
-            EXPECT_EQ(b.texPuzzle->GetPixel(tx, ty) >> 24, 0xffu) << i << "," << j;
+            const BoardSetup::PageLayout& l = b.captureLayout;
+            const Texture& page = *b.capturePages[size_t(l.PageOf(i, j))];
+            int tx = 0, ty = 0;
+            l.TileCorner(i, j, tx, ty);
+            const uint32_t texel = page.GetPixel(tx + 26 * s + s / 2, ty + 20 * s + s / 2);
+            EXPECT_EQ(texel >> 24, 0xffu) << i << "," << j;
+            const int fx = int((480.0f / 18 * (float(i) - 0.5f) + 26.5f) * float(s));
+            const int fy = int((350.5f - 20.0f * float(j)) * float(s));
+            bool found = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    found = found || finer->GetPixel(fx + dx, fy + dy) == texel;
+            EXPECT_TRUE(found) << i << "," << j;
         }
 }
 

@@ -258,15 +258,15 @@ TEST_F(LogicBoardTest, SolverPlaysALargeBoardToTheEndThroughThePointer) {
     EXPECT_EQ(gameOvers, 1);
 }
 
-// Both boards own their capture's target and texture (the logic board also the outline-and-shadow
-// sheets of its pieces) and every piece its material copies.
+// Both boards own their capture, a page that was its own target (the logic board also the
+// outline-and-shadow sheets of its pieces), and every piece its material copies.
 TEST_F(BoardFixture, LogicAndMosaicBoardsReleaseTheirTexturesAndMaterials) {
     struct Case {
         const char* name;
         int owned;
     };
     for (const auto& [name, owned] :
-         {Case{"Store/Board_PuzzleLogic", 4}, Case{"Store/Board_Mosaic", 2}}) {
+         {Case{"Store/Board_PuzzleLogic", 3}, Case{"Store/Board_Mosaic", 1}}) {
         SCOPED_TRACE(name);
         Engine::LoadTemplate(name); // template materials are made once and kept
         Texture* picture = MakePicture(240, 180);

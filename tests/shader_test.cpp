@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "board_fixture.h"
 #include "pieces/JointMasks.h"
@@ -138,6 +141,118 @@ TEST_F(ShaderTest, TabsStayInTheMiddleOfTheirSideAndInsideTheMargin) {
         EXPECT_TRUE(topRowClear) << mask;
         EXPECT_TRUE(endsClear) << mask;
         EXPECT_TRUE(baseCovered) << mask;
+    }
+}
+
+// What one side's joint changes of a piece, as the shader places it: the points a blank takes
+// from the cell or a tab adds beyond the edge, sampled on a lattice of the quad with one point for
+// every texel of the mask (a texel spans the same distance along the edge as across it).
+struct SideShape {
+    static constexpr int kLattice = 2 * JointMasks::kWidth;
+    static_assert(kLattice == 4 * JointMasks::kHeight, "square mask texels");
+
+    int mask = 0, side = 0; // side 1..4: top, right, bottom, left
+    bool blank = false;
+    std::vector<uint8_t> at;              // kLattice x kLattice, row 0 at the quad's bottom
+    std::vector<std::pair<int, int>> rim; // points of the shape next to a point outside it
+    int x0 = kLattice, y0 = kLattice, x1 = -1, y1 = -1; // bounding box, inclusive
+
+    static bool InCell(int i) { return i >= kLattice / 4 && i < 3 * kLattice / 4; }
+
+    SideShape(int maskIndex, int sideIndex, bool isBlank)
+        : mask(maskIndex), side(sideIndex), blank(isBlank),
+          at(size_t(kLattice) * size_t(kLattice), 0) {
+        auto m = ShaderTest::PieceMaterial();
+        const std::string n = std::to_string(side);
+        m->SetTexture("_Side" + n, JointMasks::All()[size_t(mask)]);
+        m->SetFloat("_Invert" + n, blank ? 1.0f : 0.0f);
+        for (int y = 0; y < kLattice; ++y)
+            for (int x = 0; x < kLattice; ++x) {
+                const Vec2 uv((float(x) + 0.5f) / kLattice, (float(y) + 0.5f) / kLattice);
+                if (PieceCovers(*m, uv) == (InCell(x) && InCell(y))) continue;
+                at[size_t(y * kLattice + x)] = 1;
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (Has(x, y) &&
+                    !(Has(x - 1, y) && Has(x + 1, y) && Has(x, y - 1) && Has(x, y + 1)))
+                    rim.push_back({x, y});
+    }
+    bool Has(int x, int y) const {
+        return x >= 0 && y >= 0 && x < kLattice && y < kLattice &&
+               at[size_t(y * kLattice + x)] != 0;
+    }
+};
+
+// The nearest two points of a and b, in mask texels; 0 where they share a point.
+double Clearance(const SideShape& a, const SideShape& b) {
+    for (int y = std::max(a.y0, b.y0); y <= std::min(a.y1, b.y1); ++y)
+        for (int x = std::max(a.x0, b.x0); x <= std::min(a.x1, b.x1); ++x)
+            if (a.Has(x, y) && b.Has(x, y)) return 0;
+    double best = 1e30;
+    for (const auto& [px, py] : a.rim) {
+        // Far from b's box, a point cannot come nearer than the nearest found.
+        const double bx = std::max({0, b.x0 - px, px - b.x1});
+        const double by = std::max({0, b.y0 - py, py - b.y1});
+        if (bx * bx + by * by >= best) continue;
+        for (const auto& [qx, qy] : b.rim) {
+            const double dx = px - qx, dy = py - qy;
+            best = std::min(best, dx * dx + dy * dy);
+        }
+    }
+    return std::sqrt(best);
+}
+
+// Whatever joints a piece has, tab or blank on each side, no two of them meet: the blanks cut
+// from two sides of one piece (the tabs of two neighbours reaching into it) keep a twelfth of the
+// side between them, so the piece never falls apart nor hangs on to a corner by a thread, and
+// tabs of two sides never touch. Adjacent and opposite sides alike, at the mask's own resolution.
+TEST_F(ShaderTest, NoTwoSidesJointsMeetWithinAPiece) {
+    constexpr double kMinGap = JointMasks::kWidth / 12.0;
+    std::vector<SideShape> shapes;
+    for (int mask = 1; mask < int(JointMasks::All().size()); ++mask)
+        for (int side = 1; side <= 4; ++side)
+            for (bool blank : {false, true})
+                shapes.emplace_back(mask, side, blank);
+    for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t j = i + 1; j < shapes.size(); ++j) {
+            const SideShape &a = shapes[i], &b = shapes[j];
+            if (a.side == b.side) continue;
+            const double gap = Clearance(a, b);
+            EXPECT_GE(gap, kMinGap)
+                << "mask " << a.mask << (a.blank ? " blank" : " tab") << " on side " << a.side
+                << ", mask " << b.mask << (b.blank ? " blank" : " tab") << " on side " << b.side;
+        }
+}
+
+// Each tab has the classic outline: from a flared shoulder it narrows to a neck, then widens to a
+// round head clearly wider than the neck and closes over it, each row of the mask one span.
+TEST_F(ShaderTest, EveryTabHasANeckAndAWiderHead) {
+    for (int mask = 1; mask < int(JointMasks::All().size()); ++mask) {
+        SCOPED_TRACE(mask);
+        const Texture& m = *JointMasks::All()[size_t(mask)];
+        std::vector<int> width(size_t(m.height()), 0);
+        int spans = 0, rows = 0;
+        for (int y = 0; y < m.height(); ++y) {
+            bool was = false;
+            for (int x = 0; x < m.width(); ++x) {
+                const bool is = (m.GetPixel(x, y) >> 24) >= 0x80;
+                width[size_t(y)] += is;
+                spans += is && !was;
+                was = is;
+            }
+            rows += width[size_t(y)] > 0;
+        }
+        EXPECT_EQ(spans, rows) << "a row of more than one span";
+        const auto head = std::max_element(width.begin(), width.end());
+        const auto neck = std::min_element(width.begin(), head);
+        ASSERT_NE(neck, head);
+        EXPECT_GT(width.front(), *neck) << "no shoulder";
+        EXPECT_GE(*head * 10, *neck * 14) << "head " << *head << ", neck " << *neck;
+        // Round, not a flat plate: the head rises above its widest row by most of its half width.
+        EXPECT_GE((rows - 1 - (head - width.begin())) * 2 * 10, *head * 7);
     }
 }
 

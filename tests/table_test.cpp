@@ -273,40 +273,53 @@ TEST_F(TableTest, EdgesHidesEveryPieceWithoutAStraightSideUntilTheEdgesArePlaced
     EXPECT_EQ(Overlay()->labelEdges->text, "Edges");
 }
 
-// A two-piece capture drawn by hand: a plain square piece, and one with a tab on its right.
+// A two-piece capture drawn by hand: a plain square piece, and one with a tab on its right. The
+// capture at 1, 2 and 4 texels per unit, the sheets at one: the sheets read the finer capture's
+// tiles where they are and come out as from the plain one, and the opaque parts are measured in
+// units.
 TEST(PieceLookTest, TheLineHugsTheCutAndTheShadowFallsToTheLowerRight) {
     const int cx = 16, cy = 12;
-    Texture capture(4 * cx, 2 * cy);
-    for (int y = 0; y < 2 * cy; ++y)
-        for (int x = 0; x < 4 * cx; ++x) {
-            const int lx = x % (2 * cx);
-            bool in = lx >= cx / 2 && lx < cx / 2 + cx && y >= cy / 2 && y < cy / 2 + cy;
-            if (x >= 2 * cx) // the tab: a disc beyond the right edge
-                in = in || std::hypot(float(lx) - 1.5f * cx - 2, float(y) - cy) < 3.5f;
-            capture.SetPixel(x, y, in ? 0xff80a0c0u : 0x00000000u);
+    for (const int scale : {1, 2, 4}) {
+        SCOPED_TRACE(scale);
+        Texture capture(4 * cx * scale, 2 * cy * scale);
+        for (int y = 0; y < 2 * cy * scale; ++y)
+            for (int x = 0; x < 4 * cx * scale; ++x) {
+                const int ux = x / scale, uy = y / scale;
+                const int lx = ux % (2 * cx);
+                bool in = lx >= cx / 2 && lx < cx / 2 + cx && uy >= cy / 2 && uy < cy / 2 + cy;
+                if (ux >= 2 * cx) // the tab: a disc beyond the right edge
+                    in = in || std::hypot(float(lx) - 1.5f * cx - 2, float(uy) - cy) < 3.5f;
+                capture.SetPixel(x, y, in ? 0xff80a0c0u : 0x00000000u);
+            }
+        PieceLook::Sheets s;
+        PieceLook::Build({PieceLook::Page{&capture, 0, 0, 2, 1}}, 2, 1, cx, cy, scale, 1, s);
+        ASSERT_EQ(s.resting.size(), 1u);
+        ASSERT_EQ(s.lifted.size(), 1u);
+        ASSERT_TRUE(s.resting[0] && s.lifted[0]);
+        const Texture& resting = *s.resting[0];
+        const Texture& lifted = *s.lifted[0];
+        EXPECT_EQ(resting.width(), 4 * cx);
+        ASSERT_EQ(s.drawn.size(), 2u);
+        EXPECT_TRUE(s.drawn[0] == (Rect{-cx / 2.0f, -cy / 2.0f, float(cx), float(cy)}));
+        EXPECT_GT(s.drawn[1].xMax(), s.drawn[0].xMax() + 3); // the tab counts
+        auto alpha = [](const Texture& t, int x, int y) { return int(t.GetPixel(x, y) >> 24); };
+        // The line: the texel just outside each side of the square, dark and nearly opaque.
+        for (const auto& [x, y] : {std::pair{cx / 2 - 1, cy}, std::pair{cx / 2 + cx, cy},
+                                   std::pair{cx, cy / 2 - 1}, std::pair{cx, cy / 2 + cy}}) {
+            EXPECT_GT(alpha(resting, x, y), 180) << x << "," << y;
+            EXPECT_LT(resting.GetPixel(x, y) & 0xffu, 0x40u);
         }
-    PieceLook::Sheets s;
-    PieceLook::Build(capture, 2, 1, cx, cy, s);
-    ASSERT_TRUE(s.resting && s.lifted);
-    ASSERT_EQ(s.drawn.size(), 2u);
-    EXPECT_TRUE(s.drawn[0] == (Rect{-cx / 2.0f, -cy / 2.0f, float(cx), float(cy)}));
-    EXPECT_GT(s.drawn[1].xMax(), s.drawn[0].xMax() + 3); // the tab counts
-    auto alpha = [](const Texture& t, int x, int y) { return int(t.GetPixel(x, y) >> 24); };
-    // The line: the texel just outside each side of the square, dark and nearly opaque.
-    for (const auto& [x, y] : {std::pair{cx / 2 - 1, cy}, std::pair{cx / 2 + cx, cy},
-                               std::pair{cx, cy / 2 - 1}, std::pair{cx, cy / 2 + cy}}) {
-        EXPECT_GT(alpha(*s.resting, x, y), 180) << x << "," << y;
-        EXPECT_LT(s.resting->GetPixel(x, y) & 0xffu, 0x40u);
+        // The line also follows the tab, beyond the square.
+        EXPECT_GT(alpha(resting, 2 * cx + int(1.5f * cx) + 2 + 4, cy), 180);
+        // Two texels off the square: more shadow below (lower rows) and right than above and
+        // left.
+        EXPECT_GT(alpha(resting, cx, cy / 2 - 2), alpha(resting, cx, cy / 2 + cy + 1));
+        EXPECT_GT(alpha(resting, cx / 2 + cx + 1, cy), alpha(resting, cx / 2 - 2, cy));
+        // Far from any piece: nothing.
+        EXPECT_EQ(alpha(resting, 0, 2 * cy - 1), 0);
+        // Lifted, the shadow reaches farther.
+        EXPECT_GT(alpha(lifted, cx + 3, cy / 2 - 4), alpha(resting, cx + 3, cy / 2 - 4));
     }
-    // The line also follows the tab, beyond the square.
-    EXPECT_GT(alpha(*s.resting, 2 * cx + int(1.5f * cx) + 2 + 4, cy), 180);
-    // Two texels off the square: more shadow below (lower rows) and right than above and left.
-    EXPECT_GT(alpha(*s.resting, cx, cy / 2 - 2), alpha(*s.resting, cx, cy / 2 + cy + 1));
-    EXPECT_GT(alpha(*s.resting, cx / 2 + cx + 1, cy), alpha(*s.resting, cx / 2 - 2, cy));
-    // Far from any piece: nothing.
-    EXPECT_EQ(alpha(*s.resting, 0, 2 * cy - 1), 0);
-    // Lifted, the shadow reaches farther.
-    EXPECT_GT(alpha(*s.lifted, cx + 3, cy / 2 - 4), alpha(*s.resting, cx + 3, cy / 2 - 4));
 }
 
 TEST_F(TableTest, LoosePiecesShowOutlineAndShadowLiftedWhenHeldAndPlacedOnesNone) {

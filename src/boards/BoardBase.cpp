@@ -14,7 +14,6 @@
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
-#include "ui/screens/Notice.h"
 
 namespace tess {
 
@@ -48,7 +47,7 @@ void BoardBase::SetData() {
     dockValue = BoardSetup::DockValue(sizeCellX, sizeCellY, DockDivisor());
     Sized();
     const int32_t pw = int32_t(pictBack->localScale.x), ph = int32_t(pictBack->localScale.y);
-    texelScale = BoardSetup::TexelScale(pw, ph, sizeCellX, sizeCellY, FreeScreen());
+    texelScale = BoardSetup::TexelScale(pw, ph, sizeCellX, sizeCellY, FreeScreen(), PagedCapture());
     if (BoardSetup::CaptureBytes(pw, ph, texelScale) > BoardSetup::captureBudget) {
         Refuse("it needs more memory than the game may take");
         return;
@@ -65,26 +64,33 @@ void BoardBase::SetData() {
     Build(choice.image);
 }
 
+float BoardBase::FetchProgress() const {
+    if (!fetchShown_) return -1;
+    return std::max(0.0f, AssetFetch::Progress(fetching_));
+}
+
 Task BoardBase::FetchingPicture(std::string file, Texture* picture) {
-    // A wait under kShowWaitAfter seconds goes by unseen; a longer one says how far it has come.
+    // A wait under kShowWaitAfter seconds goes by unseen; a longer one shows how far it has come
+    // (the board's overlay asks FetchProgress).
     constexpr double kShowWaitAfter = 0.3;
     const double began = Time::time;
-    std::string shown;
+    fetching_ = file;
     while (AssetFetch::Want(file) == AssetFetch::State::Fetching) {
-        if (Time::time - began >= kShowWaitAfter) {
-            const float part = AssetFetch::Progress(file);
-            const std::string text =
-                "Fetching the picture in full detail" +
-                (part >= 0 ? ": " + std::to_string(int(part * 100.0f)) + " %" : std::string("..."));
-            if (text != shown && Notice::Post(text, 30)) shown = text;
-        }
+        fetchShown_ = Time::time - began >= kShowWaitAfter;
         co_await Wait(0);
     }
-    if (!shown.empty()) Notice::Withdraw(shown);
+    fetching_.clear();
+    fetchShown_ = false;
     Build(picture);
 }
 
 void BoardBase::Build(Texture* picture) {
+    // An earlier build's capture goes before this one's is made.
+    Release();
+    if (!camHomeKnown_) {
+        camHome_ = camDraw->object()->localPosition;
+        camHomeKnown_ = true;
+    }
     Texture* image = picture;
     try {
         if (texelScale > 1) {
@@ -94,7 +100,12 @@ void BoardBase::Build(Texture* picture) {
             else
                 texelScale = 1;
         }
-        rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, *pictBack, image, texelScale);
+        captureLayout = BoardSetup::Pages(sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, texelScale,
+                                          PagedCapture());
+        rTex = BoardSetup::PrepareCapture(*prefGroup, *camDraw, image, captureLayout);
+        capturePages.emplace_back();
+        capturePages.back() = rTex;
+        BoardSetup::AimAtPage(*camDraw, camHome_, captureLayout, 0, rTex);
     } catch (const std::bad_alloc&) {
         Refuse("the memory for its picture was refused");
         return;
@@ -160,31 +171,74 @@ void BoardBase::BoardCreate() {
 }
 
 Task BoardBase::DrawingCells() {
-    BoardSetup::BeginCapture(*camDraw, texPuzzle, groups);
-    // A frame's off-screen pass draws the capture; nothing moves before it is read back, so one
-    // drawing is enough, and every further one would cost as much again.
+    BoardSetup::BeginCapture(*camDraw, camHome_, groups);
+    capturing_ = true;
+    pagesDrawn_ = 0;
+    // A frame's off-screen pass draws the page the camera looks at; nothing moves before the
+    // capture is done, so one drawing of each page is enough, and every further one would cost as
+    // much again. A page a frame also lets the screen show how far the build is.
     const double began = Time::time, ready = began + 0.1;
-    const uint64_t drawn = camDraw->drawCount;
-    while (camDraw->drawCount == drawn && Time::time + 1e-6 < ready)
-        co_await Wait(0);
+    for (int32_t p = 0; p < captureLayout.Count(); ++p) {
+        if (p > 0) {
+            try {
+                rTex =
+                    RenderTarget::Create(captureLayout.Width(p), captureLayout.Height(p), "rTex");
+            } catch (const std::bad_alloc&) {
+                rTex = nullptr;
+                Refuse("the memory for its pieces was refused");
+                co_return;
+            }
+            if (!rTex) break; // the log says why
+            capturePages.emplace_back();
+            capturePages.back() = rTex;
+            BoardSetup::AimAtPage(*camDraw, camHome_, captureLayout, p, rTex);
+        }
+        if (!rTex) break;
+        const uint64_t drawn = camDraw->drawCount;
+        const double until = std::max(ready, Time::time + 0.1);
+        while (camDraw->drawCount == drawn && Time::time + 1e-6 < until)
+            co_await Wait(0);
+        pagesDrawn_ = p + 1;
+    }
     camDraw->enabled = false;
     if (Time::time + 1e-6 < ready) co_await Wait(static_cast<float>(ready - Time::time));
-    if (!rTex) co_return; // the target could not be made; the log says why
+    if (!rTex || int32_t(capturePages.size()) != captureLayout.Count()) {
+        capturing_ = false;
+        co_return; // a target could not be made; the log says why
+    }
+    rTex = nullptr;
+    texPuzzle = capturePages.front();
+    BoardSetup::FinishCapture(capturePages, captureLayout, *camDraw, groups);
+    camDraw->object()->localPosition = camHome_;
     try {
-        texPuzzle = BoardSetup::FinishCapture(*rTex, *camDraw, groups, sizeBoardX, sizeBoardY,
-                                              sizeCellX, sizeCellY, texelScale);
+        if (PortraitScreen() != portrait_) {
+            portrait_ = !portrait_;
+            Turned();
+            FeedTable();
+        }
+        LayOut();
     } catch (const std::bad_alloc&) {
+        capturing_ = false;
         Refuse("the memory for its pieces was refused");
         co_return;
     }
-    if (PortraitScreen() != portrait_) {
-        portrait_ = !portrait_;
-        Turned();
-        FeedTable();
-    }
-    LayOut();
+    capturing_ = false;
     playing_ = true;
     ++builtCount;
+}
+
+float BoardBase::BuildProgress() const {
+    if (!capturing_ || captureLayout.Count() <= 0) return -1;
+    return float(pagesDrawn_) / float(captureLayout.Count());
+}
+
+std::vector<PieceLook::Page> BoardBase::LookPages() const {
+    std::vector<PieceLook::Page> pages;
+    for (int32_t p = 0; p < captureLayout.Count() && size_t(p) < capturePages.size(); ++p)
+        pages.push_back(PieceLook::Page{capturePages[size_t(p)].Get(), captureLayout.FirstX(p),
+                                        captureLayout.FirstY(p), captureLayout.TilesAcross(p),
+                                        captureLayout.TilesDown(p)});
+    return pages;
 }
 
 void BoardBase::Update() {
@@ -423,7 +477,11 @@ void BoardBase::OnDestroy() {
 }
 
 void BoardBase::Release() {
-    BoardSetup::ReleaseCapture(texPuzzle, rTex, camDraw.Get());
+    BoardSetup::ReleaseCapture(capturePages, camDraw.Get());
+    rTex = nullptr;
+    texPuzzle = nullptr;
+    capturing_ = false;
+    if (camDraw && camHomeKnown_) camDraw->object()->localPosition = camHome_;
     picture_.Reset();
 }
 
@@ -455,6 +513,8 @@ void BoardBase::Fields(FieldVisitor& v) {
     v.Field("sizeBoardX", sizeBoardX);
     v.Field("sizeBoardY", sizeBoardY);
     v.Field("texelScale", texelScale);
+    int32_t pages = int32_t(capturePages.size());
+    v.Field("capturePages", pages);
     KindFields(v);
 }
 

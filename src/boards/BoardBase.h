@@ -10,6 +10,7 @@
 #include "boards/ViewGestures.h"
 #include "events/EventDispatcher.h"
 #include "pieces/CellGroup.h"
+#include "pieces/PieceLook.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Owned.h"
@@ -38,8 +39,11 @@ class BoardBase : public Component, public Solvable {
     Vec3 mousePos;
     int32_t sizeCellX = 0;
     int32_t sizeCellY = 0;
-    Owned<RenderTarget> rTex;
-    Owned<Texture> texPuzzle;
+    RenderTarget* rTex = nullptr; // the capture's page being drawn (one of capturePages)
+    Texture* texPuzzle = nullptr; // the capture's first page, once every page is drawn
+    // The capture, page by page (BoardSetup::PageLayout), and how its tiles lie in them.
+    std::vector<Owned<Texture>> capturePages;
+    BoardSetup::PageLayout captureLayout;
     float dockValue = 0;
     bool gameover = false;
     int32_t sizeBoardX = 0;
@@ -64,6 +68,11 @@ class BoardBase : public Component, public Solvable {
     bool Playing() const { return playing_; }
     // Boards built to play in this run (the page reports it, so a build's end can be timed).
     static inline uint32_t builtCount = 0;
+    // While the capture is drawn, the share of its pages done (0 to 1); else -1.
+    float BuildProgress() const;
+    // While the build has waited 0.3 s or more for its finer picture's file: how much of the
+    // file has come (0 to 1; 0 while its size is not known); else -1.
+    float FetchProgress() const;
 
     // A group as a saved game keeps it: its pieces (each as posX + posY * sizeBoardX, in the
     // order of its cells), where it lies in the space of rootCells, and whether it is placed.
@@ -99,6 +108,11 @@ class BoardBase : public Component, public Solvable {
     virtual bool PictureOnBack() const = 0;
     // Whether the pieces get tabs and blanks.
     virtual bool WithJoints() const = 0;
+    // Whether the capture may take several pages (and the picture its finer scale); else it
+    // stays one texture.
+    virtual bool PagedCapture() const { return false; }
+    // The capture's pages as the look sheets read them.
+    std::vector<PieceLook::Page> LookPages() const;
     // Steps of SetData before the sizes are taken (the logic board shifts itself).
     virtual void BeforeBuild() {}
     // Steps of SetData once the sizes and the drop radius are known.
@@ -165,6 +179,8 @@ class BoardBase : public Component, public Solvable {
     void Build(Texture* picture);
     // Waits for the finer picture's file, showing the wait when it is long, then builds.
     Task FetchingPicture(std::string file, Texture* picture);
+    std::string fetching_;    // the file the build waits for
+    bool fetchShown_ = false; // the wait has lasted long enough to be shown
     void BoardCreate();
     Task DrawingCells();
     Task GameOver();
@@ -175,6 +191,10 @@ class BoardBase : public Component, public Solvable {
 
     Owned<Texture> picture_; // the finer copy of the picture, when texelScale > 1
     bool playing_ = false;
+    bool capturing_ = false;
+    int32_t pagesDrawn_ = 0;
+    Vec3 camHome_; // where camDraw stands for the whole drawing layout
+    bool camHomeKnown_ = false;
     bool portrait_ = false;
     ViewGestures gestures_;
     Vec3 grabbedAt_;         // the world point under the pointer at the last Grab or movement

@@ -46,15 +46,58 @@ void BoardSetup::SizeFromPicture(const Texture& image, Object& pictBack, Object&
     sizeCellY = int32_t(pictBack.localScale.y) / boardY;
 }
 
+int32_t BoardSetup::PageLayout::TilesAcross(int32_t p) const {
+    return std::min(tilesX, boardX - FirstX(p));
+}
+
+int32_t BoardSetup::PageLayout::TilesDown(int32_t p) const {
+    return std::min(tilesY, boardY - FirstY(p));
+}
+
+void BoardSetup::PageLayout::TileCorner(int32_t posX, int32_t posY, int32_t& x, int32_t& y) const {
+    const int32_t p = PageOf(posX, posY);
+    x = (posX - FirstX(p)) * tileW;
+    y = (TilesDown(p) - 1 - (posY - FirstY(p))) * tileH;
+}
+
+void BoardSetup::PageLayout::TileUv(int32_t posX, int32_t posY, Vec2& scale, Vec2& offset) const {
+    const int32_t p = PageOf(posX, posY);
+    const float across = float(TilesAcross(p)), down = float(TilesDown(p));
+    scale = Vec2(1.0f / across, 1.0f / down);
+    offset = Vec2(float(posX - FirstX(p)) / across, 1.0f - float(posY - FirstY(p) + 1) / down);
+}
+
+BoardSetup::PageLayout BoardSetup::Pages(int32_t boardX, int32_t boardY, int32_t sizeCellX,
+                                         int32_t sizeCellY, int32_t scale, bool paged) {
+    PageLayout l;
+    l.boardX = std::max(1, boardX);
+    l.boardY = std::max(1, boardY);
+    l.tileW = 2 * sizeCellX * scale;
+    l.tileH = 2 * sizeCellY * scale;
+    l.scale = std::max(1, scale);
+    l.tilesX = l.boardX;
+    l.tilesY = l.boardY;
+    if (!paged || l.tileW <= 0 || l.tileH <= 0) return l;
+    // As few pages as hold the tiles, then the tiles shared out evenly among them.
+    const int32_t mostX = std::max(1, kTextureCap / l.tileW),
+                  mostY = std::max(1, kTextureCap / l.tileH);
+    l.pagesX = (l.boardX + mostX - 1) / mostX;
+    l.pagesY = (l.boardY + mostY - 1) / mostY;
+    l.tilesX = (l.boardX + l.pagesX - 1) / l.pagesX;
+    l.tilesY = (l.boardY + l.pagesY - 1) / l.pagesY;
+    return l;
+}
+
 int32_t BoardSetup::TexelScale(int32_t pictWidth, int32_t pictHeight, int32_t sizeCellX,
-                               int32_t sizeCellY, const Rect& freeScreen) {
+                               int32_t sizeCellY, const Rect& freeScreen, bool paged) {
     if (pictWidth <= 0 || pictHeight <= 0 || sizeCellX <= 0 || sizeCellY <= 0) return 1;
     // The piece's side along the free part's shorter side.
     const bool across = freeScreen.width <= freeScreen.height;
     const float side = float(across ? sizeCellX : sizeCellY);
     const float shorter = std::min(freeScreen.width, freeScreen.height);
     const float needed = shorter / (kPiecesAcrossAtClosest * side);
-    const int32_t cap = std::max(1, kTextureCap / (2 * std::max(pictWidth, pictHeight)));
+    const int32_t longer = std::max(pictWidth, pictHeight);
+    const int32_t cap = std::max(1, kTextureCap / (paged ? longer : 2 * longer));
     int32_t scale = std::clamp(int32_t(std::ceil(needed - 1e-3f)), 1, cap);
     while (scale > 1 && CaptureBytes(pictWidth, pictHeight, scale) > captureBudget)
         --scale;
@@ -62,9 +105,12 @@ int32_t BoardSetup::TexelScale(int32_t pictWidth, int32_t pictHeight, int32_t si
 }
 
 size_t BoardSetup::CaptureBytes(int32_t pictWidth, int32_t pictHeight, int32_t scale) {
-    const size_t texels = size_t(pictWidth) * size_t(pictHeight) * size_t(scale) * size_t(scale);
-    // The picture once; the target, its read-back and the two look sheets four times each.
-    return texels * sizeof(uint32_t) * (1 + 4 * 4);
+    const size_t units = size_t(pictWidth) * size_t(pictHeight);
+    const size_t look = size_t(LookScale(scale));
+    const size_t texels = units * size_t(scale) * size_t(scale);
+    // The picture once; the pages four times its size and the two look sheets four times each
+    // at their scale, all of them twice: the drawer keeps its own copy of what it draws.
+    return (texels + 2 * (texels * 4 + units * look * look * 8)) * sizeof(uint32_t);
 }
 
 Texture* BoardSetup::FinerPicture(const Texture& picture, int32_t scale) {
@@ -82,14 +128,27 @@ float BoardSetup::DockValue(int32_t sizeCellX, int32_t sizeCellY, int32_t diviso
     return float(std::min(sizeCellX, sizeCellY) / divisor);
 }
 
-RenderTarget* BoardSetup::PrepareCapture(CellGroup& prefGroup, Camera& camDraw,
-                                         const Object& pictBack, Texture* image, int32_t scale) {
+RenderTarget* BoardSetup::PrepareCapture(CellGroup& prefGroup, Camera& camDraw, Texture* image,
+                                         const PageLayout& pages) {
     prefGroup.cells.front()->draw->mesh->material->SetMainTexture(image);
-    const int32_t w = int32_t(pictBack.localScale.x), h = int32_t(pictBack.localScale.y);
-    camDraw.orthographicSize = float(h);
-    RenderTarget* rTex = RenderTarget::Create(2 * w * scale, 2 * h * scale, "rTex");
-    camDraw.target = rTex;
-    return rTex;
+    RenderTarget* target = RenderTarget::Create(pages.Width(0), pages.Height(0), "rTex");
+    camDraw.target = target;
+    return target;
+}
+
+void BoardSetup::AimAtPage(Camera& camDraw, Vec3 home, const PageLayout& pages, int32_t p,
+                           RenderTarget* target) {
+    // The layout is centred on home: tile (x, y) lies (2x - (across - 1)) half tiles right of it
+    // and (2y - (down - 1)) half tiles below; the page's block is centred on its middle tile.
+    const int32_t across = pages.TilesAcross(p), down = pages.TilesDown(p);
+    const int32_t x2 = 2 * pages.FirstX(p) + across - 1 - (pages.boardX - 1);
+    const int32_t y2 = 2 * pages.FirstY(p) + down - 1 - (pages.boardY - 1);
+    const float cellX = float(pages.tileW / (2 * pages.scale)),
+                cellY = float(pages.tileH / (2 * pages.scale));
+    camDraw.object()->localPosition =
+        Vec3(home.x + float(x2) * cellX, home.y - float(y2) * cellY, home.z);
+    camDraw.orthographicSize = float(down) * cellY;
+    camDraw.target = target;
 }
 
 void BoardSetup::SetPlaneTexture(Object& plane, Texture* texture) {
@@ -179,10 +238,9 @@ void BoardSetup::AssignJoints(const Groups& groups, int32_t boardX, int32_t boar
         }
 }
 
-void BoardSetup::BeginCapture(Camera& camDraw, Owned<Texture>& texPuzzle, const Groups& groups) {
+void BoardSetup::BeginCapture(Camera& camDraw, Vec3 home, const Groups& groups) {
     camDraw.enabled = true;
-    texPuzzle.Reset();
-    const int32_t c = int32_t(camDraw.object()->localPosition.x);
+    const int32_t c = int32_t(home.x);
     for (const Ref<CellGroup>& g : groups) {
         const DC_Cell& d = *PieceOf(g).data;
         g->object()->localPosition =
@@ -191,41 +249,29 @@ void BoardSetup::BeginCapture(Camera& camDraw, Owned<Texture>& texPuzzle, const 
     }
 }
 
-Texture* BoardSetup::FinishCapture(RenderTarget& rTex, Camera& camDraw, const Groups& groups,
-                                   int32_t boardX, int32_t boardY, int32_t sizeCellX,
-                                   int32_t sizeCellY, int32_t scale) {
-    RenderTarget::active = &rTex;
-    const int32_t w = 2 * boardX * sizeCellX * scale, h = 2 * boardY * sizeCellY * scale;
-    // The layout is centred in the target. Reading from the target's corner would shift every
-    // tile by the margin the picture's width leaves over (half a tile at 18 x 18 of a 480-wide
-    // picture) and show a neighbour's tab in each piece, so read where it was drawn.
-    const int32_t mx = (rTex.width() - w) / 2, my = (rTex.height() - h) / 2;
-    Texture* texPuzzle = nullptr;
-    if (w > 0 && h > 0 && mx >= 0 && my >= 0 && mx + w <= rTex.width() && my + h <= rTex.height()) {
-        // The usual case, the layout wholly inside the target: its rows are taken over as they
-        // are, without clearing a texture that is overwritten at once.
-        PixelStore pixels = Texture::Buffer(size_t(w) * size_t(h));
-        for (int32_t j = 0; j < h; ++j) {
-            const uint32_t* from = rTex.Data() + size_t(my + j) * size_t(rTex.width()) + size_t(mx);
-            pixels.insert(pixels.end(), from, from + w);
-        }
-        texPuzzle = new Texture(w, h, std::move(pixels), "texPuzzle");
-    } else if ((texPuzzle = Texture::Create(w, h, "texPuzzle"))) {
-        ReadPixels(*texPuzzle, Rect{float(mx), float(my), float(w), float(h)}, 0, 0);
-    }
-    if (texPuzzle) {
-        texPuzzle->smooth = false; // pieces that fit must meet without a blended seam
-        texPuzzle->Apply();
-    }
-    RenderTarget::active = nullptr;
+void BoardSetup::FinishCapture(std::vector<Owned<Texture>>& pages, const PageLayout& layout,
+                               Camera& camDraw, const Groups& groups) {
     camDraw.enabled = false;
+    camDraw.target = nullptr;
+    for (Owned<Texture>& page : pages) {
+        if (!page) continue;
+        page->name = "texPuzzle";
+        page->smooth = false; // pieces that fit must meet without a blended seam
+        page->Apply();
+    }
     for (const Ref<CellGroup>& g : groups) {
         Cell& piece = PieceOf(g);
         Engine::Destroy(piece.draw->object());
         piece.mesh->object()->SetActive(true);
-        piece.mesh->material->SetMainTexture(texPuzzle);
+        const DC_Cell& d = *piece.data;
+        const size_t p = size_t(layout.PageOf(d.posX, d.posY));
+        Material& m = *piece.mesh->material;
+        m.SetMainTexture(p < pages.size() ? pages[p].Get() : nullptr);
+        Vec2 scale, offset;
+        layout.TileUv(d.posX, d.posY, scale, offset);
+        m.SetTextureScale("_MainTex", scale);
+        m.SetTextureOffset("_MainTex", offset);
     }
-    return texPuzzle;
 }
 
 void BoardSetup::SortGroupsUp(Groups& groups, CellGroup& cur) {
@@ -253,11 +299,11 @@ void BoardSetup::SortGroupsDown(Groups& groups, CellGroup& cur) {
     cur.UpdateIndex();
 }
 
-void BoardSetup::ReleaseCapture(Owned<Texture>& texPuzzle, Owned<RenderTarget>& rTex,
-                                Camera* camDraw) {
-    if (camDraw && camDraw->target == rTex) camDraw->target = nullptr;
-    texPuzzle.Reset();
-    rTex.Reset();
+void BoardSetup::ReleaseCapture(std::vector<Owned<Texture>>& pages, Camera* camDraw) {
+    if (camDraw)
+        for (const Owned<Texture>& page : pages)
+            if (camDraw->target == page.Get()) camDraw->target = nullptr;
+    pages.clear();
 }
 
 } // namespace tess

@@ -35,14 +35,14 @@ bool Board_Puzzle::Spreads() const {
 
 void Board_Puzzle::LayOut() {
     if (texPuzzle) {
-        // The sheets follow the capture texel for texel; what they measure comes back in units.
-        const int32_t s = std::max(1, texelScale);
-        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX * s, sizeCellY * s, look_);
-        for (Rect& d : look_.drawn)
-            d = Rect{d.x / float(s), d.y / float(s), d.width / float(s), d.height / float(s)};
+        // The sheets follow the capture page for page, at their own (softer) scale; what they
+        // measure comes in units.
+        PieceLook::Build(LookPages(), sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, texelScale,
+                         BoardSetup::LookScale(texelScale), look_);
         for (const Ref<CellGroup>& g : groups)
             for (const Ref<Cell>& c : g->cells)
-                PieceLook::Attach(*c, look_.resting);
+                PieceLook::Attach(*c, look_,
+                                  size_t(captureLayout.PageOf(c->data->posX, c->data->posY)));
     }
     if (Spreads()) {
         // The keys in a random order first: the spread lays the pieces out in key order, and
@@ -130,11 +130,14 @@ Vec2 Board_Puzzle::TableHalf() const {
 }
 
 Rect Board_Puzzle::Bounds(const CellGroup& g) const {
+    // Measured about the group's own origin, then moved there: so the size does not depend on
+    // where the group lies (a far-away sum rounds otherwise, and the spread, which sorts by
+    // size, would not lay the same pieces out the same way twice).
     const Vec3 at = g.object()->localPosition;
-    float x0 = at.x, y0 = at.y, x1 = at.x, y1 = at.y;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool first = true;
     for (const Ref<Cell>& c : g.cells) {
-        const Vec3 p = at + c->object()->localPosition;
+        const Vec3 p = c->object()->localPosition;
         const size_t k = size_t(c->data->posX + c->data->posY * sizeBoardX);
         Rect d = k < look_.drawn.size() ? look_.drawn[k] : Rect{};
         if (!(d.width > 0)) // not measured: the piece's square
@@ -149,7 +152,7 @@ Rect Board_Puzzle::Bounds(const CellGroup& g) const {
         x1 = std::max(x1, p.x + d.xMax());
         y1 = std::max(y1, p.y + d.yMax());
     }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    return Rect{at.x + x0, at.y + y0, x1 - x0, y1 - y0};
 }
 
 void Board_Puzzle::Spread() {
@@ -228,7 +231,7 @@ void Board_Puzzle::ShowPieces() {
         for (const Ref<Cell>& c : g->cells)
             if (c->mesh && c->mesh->material) c->mesh->material->color.a = opacity;
         PieceLook::Show(*g, !g->setted, opacity);
-        PieceLook::Lift(*g, g == curGroup ? look_.lifted : look_.resting);
+        PieceLook::Lift(*g, g == curGroup);
     }
 }
 
@@ -276,7 +279,7 @@ void Board_Puzzle::Play() {
             SortGroupsUp();
             Grab(pointer);
             pressedAt_ = group->object()->localPosition;
-            PieceLook::Lift(*group, look_.lifted);
+            PieceLook::Lift(*group, true);
         }
     }
     if (!curGroup || gameover) return;

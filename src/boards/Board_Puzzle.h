@@ -45,6 +45,7 @@ class Board_Puzzle : public ComponentOf<Board_Puzzle, BoardBase> {
     int32_t DockDivisor() const override { return 4; }
     bool PictureOnBack() const override { return false; }
     bool WithJoints() const override { return true; }
+    bool PagedCapture() const override { return true; }
     void LayOut() override;
     void Play() override;
     void ViewChanged(const Rect& visible) override;

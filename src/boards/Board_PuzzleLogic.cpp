@@ -56,10 +56,11 @@ DC_CellDraw Board_PuzzleLogic::SetJoints(int posX, int posY) {
 void Board_PuzzleLogic::LayOut() {
     // The piece on offer reads as a piece, as the jigsaw's loose ones do.
     if (texPuzzle) {
-        PieceLook::Build(*texPuzzle, sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, look_);
+        PieceLook::Build(LookPages(), sizeBoardX, sizeBoardY, sizeCellX, sizeCellY, texelScale,
+                         BoardSetup::LookScale(texelScale), look_);
         for (const Ref<CellGroup>& g : groups)
             for (const Ref<Cell>& c : g->cells)
-                PieceLook::Attach(*c, look_.resting);
+                PieceLook::Attach(*c, look_, 0);
     }
     // Every piece waits out of sight until it is offered.
     for (const Ref<CellGroup>& g : groups)
@@ -80,7 +81,7 @@ void Board_PuzzleLogic::Play() {
             curGroup = group;
             SortgroupsUp();
             Grab(pointer);
-            PieceLook::Lift(*group, look_.lifted);
+            PieceLook::Lift(*group, true);
         }
     }
 
@@ -107,7 +108,7 @@ void Board_PuzzleLogic::Play() {
             Notify(EventName::BoardPieceSnapped, dropped);
             Notify(EventName::BoardMove, dropped);
         } else {
-            PieceLook::Lift(dropped, look_.resting);
+            PieceLook::Lift(dropped, false);
             curGroup = nullptr; // from the next frame on it glides back to the offer point
         }
     }
@@ -146,7 +147,7 @@ void Board_PuzzleLogic::CheckGameOver() {
 void Board_PuzzleLogic::Restored() {
     for (const Ref<CellGroup>& g : groups) {
         PieceLook::Show(*g, !g->setted, 1);
-        PieceLook::Lift(*g, look_.resting);
+        PieceLook::Lift(*g, false);
     }
     nextGroup = nullptr;
     CheckGameOver();

@@ -89,6 +89,12 @@ Object* BuildBoardOverlay() {
     overlay->labelSound = Text(Stretched("Label", sound), "", kSmallSize + 1, kText, true);
     overlay->labelSound->wrap = false;
 
+    // In the middle of the screen while a large board's pieces are still being cut.
+    Object* build = Node("BuildProgress", root, {0.5f, 0.5f}, {0, 0}, {320, 40});
+    overlay->labelBuild = Text(build, "", kBodySize + 2, kText, true);
+    overlay->labelBuild->wrap = false;
+    build->SetActive(false);
+
     // Below the menu control, when asked for.
     Object* fps = Object::Create("FPS", root);
     auto* rect = fps->AddComponent<RectNode>();

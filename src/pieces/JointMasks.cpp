@@ -10,7 +10,7 @@ namespace tess {
 namespace {
 
 // A classic tab, symmetric about its centre line: a flared shoulder, a narrow neck, a round head.
-// Along-edge values are fractions of the side, heights fractions of the margin.
+// Along-edge values are fractions of the side, heights fractions of the margin (half a side).
 struct TabShape {
     float centre;
     float flare; // half width where the tab meets the edge
@@ -21,12 +21,17 @@ struct TabShape {
     float top;
 };
 
+// A piece can have a blank on every side, and its neighbours' tabs then all reach into it: the
+// heads stay shallow and narrow enough that two blanks of adjacent sides keep a tenth of the side
+// between them (the corner between them stays firmly on the piece) whichever shapes meet, the
+// centres shifted at most 0.015 either way. The head's height above its widest point is twice
+// its half width (in margin units) or near it, so it is round.
 constexpr std::array<TabShape, 5> kShapes{{
-    {0.50f, 0.15f, 0.085f, 0.26f, 0.175f, 0.60f, 0.88f},
-    {0.47f, 0.13f, 0.075f, 0.24f, 0.150f, 0.54f, 0.78f},
-    {0.53f, 0.17f, 0.095f, 0.30f, 0.190f, 0.64f, 0.94f},
-    {0.50f, 0.12f, 0.065f, 0.22f, 0.140f, 0.50f, 0.72f},
-    {0.49f, 0.16f, 0.090f, 0.33f, 0.180f, 0.66f, 0.90f},
+    {0.500f, 0.13f, 0.085f, 0.17f, 0.145f, 0.40f, 0.68f},
+    {0.485f, 0.12f, 0.080f, 0.16f, 0.135f, 0.38f, 0.64f},
+    {0.515f, 0.14f, 0.088f, 0.19f, 0.148f, 0.42f, 0.70f},
+    {0.500f, 0.12f, 0.078f, 0.15f, 0.130f, 0.36f, 0.62f},
+    {0.490f, 0.14f, 0.088f, 0.20f, 0.145f, 0.42f, 0.70f},
 }};
 
 Vec2 Cubic(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float t) {

@@ -32,7 +32,7 @@ float toSrgb(float c) {
 
 } // namespace
 
-bool Canvas::savePng(const std::string& path) const {
+bool Canvas::savePng(const std::string& path, int jpegQuality) const {
     const int outW = width_ * outScale_, outH = height_ * outScale_;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface) {
@@ -65,8 +65,8 @@ bool Canvas::savePng(const std::string& path) const {
     }
     // A larger picture goes out as JPEG, which keeps it to a fraction of the PNG's size.
     const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
-    bool ok =
-        (jpeg ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str())) == 0;
+    bool ok = (jpeg ? IMG_SaveJPG(surface, path.c_str(), jpegQuality)
+                    : IMG_SavePNG(surface, path.c_str())) == 0;
     if (!ok) std::fprintf(stderr, "picgen: cannot write %s: %s\n", path.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;

@@ -42,7 +42,8 @@ class Canvas {
     // Nearest sample, clamped to the picture; used for reflections.
     Color sample(float x, float y) const;
 
-    bool savePng(const std::string& path) const;
+    // PNG, or JPEG at jpegQuality (1 to 100) when the path ends in ".jpg".
+    bool savePng(const std::string& path, int jpegQuality = 90) const;
 
   private:
     int width_, height_, samples_, outScale_;

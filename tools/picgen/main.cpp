@@ -1,9 +1,9 @@
 // picgen: renders the game's built-in puzzle pictures.
 //
-//   picgen OUTDIR [--seed N] [--only NAME] [--scale K]
+//   picgen OUTDIR [--seed N] [--only NAME] [--scale K] [--quality Q]
 //
 // --scale K renders the same pictures K times larger each way (for boards of many pieces seen
-// close up), written as JPEG; K from 1 to 8.
+// close up), written as JPEG; K from 1 to 8. --quality Q is that JPEG's quality (default 90).
 //
 // Output is deterministic for a given seed, so the committed pictures can be reproduced.
 
@@ -46,7 +46,8 @@ uint32_t sceneSeed(const char* name, uint32_t seed) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: picgen OUTDIR [--seed N] [--only NAME] [--scale K]\n");
+    std::fprintf(stderr,
+                 "usage: picgen OUTDIR [--seed N] [--only NAME] [--scale K] [--quality Q]\n");
     return 2;
 }
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     const char* only = nullptr;
     int scale = 1;
+    int quality = 90;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -68,6 +70,11 @@ int main(int argc, char** argv) {
             long v = std::strtol(argv[++i], &end, 10);
             if (!end || *end || v < 1 || v > 8) return usage();
             scale = static_cast<int>(v);
+        } else if (std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long v = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || v < 1 || v > 100) return usage();
+            quality = static_cast<int>(v);
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         } else if (argv[i][0] == '-' || !outDir.empty()) {
@@ -99,7 +106,7 @@ int main(int argc, char** argv) {
         scene.draw(canvas, sceneSeed(scene.name, seed));
         std::string path =
             (std::filesystem::path(outDir) / scene.name).string() + (scale == 1 ? ".png" : ".jpg");
-        if (canvas.savePng(path)) {
+        if (canvas.savePng(path, quality)) {
             std::printf("%s\n", path.c_str());
             ++written;
         } else {

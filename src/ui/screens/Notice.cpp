@@ -12,20 +12,6 @@
 namespace tess {
 
 bool Notice::Post(const std::string& text) {
-    return Post(text, -1);
-}
-
-void Notice::Withdraw(const std::string& text) {
-    for (Object* root : Engine::ActiveScene().Roots()) {
-        if (root->name != "Canvas") continue;
-        for (Object* child : root->Children())
-            if (const Notice* n = child->GetComponent<Notice>();
-                n && n->label && n->label->text == text)
-                Engine::Destroy(child);
-    }
-}
-
-bool Notice::Post(const std::string& text, float seconds) {
     Object* canvas = nullptr;
     for (Object* root : Engine::ActiveScene().Roots())
         if (root->name == "Canvas" && root->activeSelf()) canvas = root;
@@ -35,7 +21,6 @@ bool Notice::Post(const std::string& text, float seconds) {
         if (child->GetComponent<Notice>()) Engine::DestroyImmediate(child);
     Notice* notice = Lib::AddObject<Notice>(tmpl->GetComponent<Notice>(), canvas, true);
     if (notice && notice->label) notice->label->text = text;
-    if (notice && seconds > 0) notice->seconds = seconds;
     return notice != nullptr;
 }
 

@@ -21,10 +21,6 @@ class Notice : public ComponentOf<Notice> {
     // Shows text over the active scene's canvas, in place of a notice already shown; false when
     // no scene shows a canvas yet.
     static bool Post(const std::string& text);
-    // The same, shown for so many seconds.
-    static bool Post(const std::string& text, float seconds);
-    // Takes the notice showing text away (one showing another text stays).
-    static void Withdraw(const std::string& text);
 
     void Start() override;
     void LateUpdate() override;

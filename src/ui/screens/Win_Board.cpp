@@ -137,6 +137,29 @@ void Win_Board::ShowStats() {
             play && play->PieceCount() > 0
                 ? std::to_string(play->PiecesPlaced()) + " / " + std::to_string(play->PieceCount())
                 : "";
+        // The box holds "324 / 324" at the authored size; four-digit counts get a smaller type
+        // rather than running under the mute switch beside it.
+        if (progressSize_ <= 0) progressSize_ = labelProgress->fontSize;
+        const size_t chars = labelProgress->text.size();
+        labelProgress->fontSize = chars > 9 ? progressSize_ * 8.0f / float(chars) : progressSize_;
+    }
+    if (labelBuild) {
+        // Only a capture of several pages takes long enough to be worth a word (one page is
+        // done in a few frames).
+        const auto* play =
+            board_ ? dynamic_cast<const BoardBase*>(PlayingBoard::PlayOf(board_.Get())) : nullptr;
+        const float done = play ? play->BuildProgress() : -1;
+        // Before the pieces are cut, a long wait for the picture in its full detail.
+        const float fetched = play ? play->FetchProgress() : -1;
+        const bool shown = fetched >= 0 || (done >= 0 && play->captureLayout.Count() > 1);
+        if (fetched >= 0)
+            labelBuild->text = "Fetching the picture in full detail... " +
+                               std::to_string(int(fetched * 100 + 0.5f)) + "%";
+        else if (shown)
+            labelBuild->text =
+                "Cutting the pieces... " + std::to_string(int(done * 100 + 0.5f)) + "%";
+        Object* node = labelBuild->object();
+        if (node->activeSelf() != shown) node->SetActive(shown);
     }
     if (labelEdges) {
         const auto* jigsaw = board_ ? board_->GetComponent<Board_Puzzle>() : nullptr;
@@ -196,6 +219,7 @@ void Win_Board::Fields(FieldVisitor& v) {
     v.Field("controls", controls);
     v.Field("corners", corners);
     v.Field("labelProgress", labelProgress);
+    v.Field("labelBuild", labelBuild);
     v.Field("tableTools", tableTools);
     v.Field("labelEdges", labelEdges);
     v.Field("board", board_);

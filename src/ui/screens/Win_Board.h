@@ -29,6 +29,8 @@ class Win_Board : public ComponentOf<Win_Board> {
     // the spot where a piece is taken.
     std::vector<Ref<Object>> corners;
     Ref<Label> labelProgress; // the pieces placed out of all
+    // How far the build of a board of several capture pages is, while it lasts.
+    Ref<Label> labelBuild;
     // The jigsaw's Spread and Edges controls (hidden on the other boards) and the Edges caption.
     Ref<Object> tableTools;
     Ref<Label> labelEdges;
@@ -56,6 +58,7 @@ class Win_Board : public ComponentOf<Win_Board> {
     Ref<Object> board_;
     Ref<PictureHint> hint_;
     bool finished_ = false;                // the board was seen finished (and celebrated)
+    float progressSize_ = 0;               // the progress label's authored type size
     static inline Ref<Win_Board> current_; // the overlay of the latest board start
 };
 
