@@ -17,7 +17,8 @@ and measures
     JavaScript heap (DevTools), and the resident memory of the page's renderer and GPU processes
     (the GPU process holds the textures).
 Each figure is printed beside the 18 x 18 one of the same run and its aim. With --shots, the
-50 x 50 board's screenshots go to DIR: the whole table, the closest zoom, part solved."""
+50 x 50 board's screenshots go to DIR: the whole table, the closest zoom (a pinch), part solved
+(the page's scenario runs the solver for some seconds of game time)."""
 
 import argparse
 import json
@@ -26,6 +27,7 @@ import statistics
 import sys
 import threading
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
@@ -114,6 +116,8 @@ class Bench:
 
     def drag(self, page, a, b, steps=8):
         page.touch("touchStart", *a)
+        # The press is taken in a frame of its own before the finger moves.
+        page.wait_frames(2)
         for i in range(1, steps + 1):
             t = i / steps
             page.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
@@ -285,20 +289,27 @@ class Bench:
             (performance.now()); })""", timeout=120)
         gaps = [b - a for a, b in zip(raf[1:], raf[2:])]
         print("  closest zoom: animation frame interval %.1f ms (median, standing still)" % statistics.median(gaps))
-        # Back to the whole table (the Fit control), then a part solved by the finger.
-        self.tap(page, "Btn_Fit", 20)
-        done = 0
-        deadline = time.time() + self.args.solve_seconds
-        while time.time() < deadline:
-            move = self.next_move(page)
-            if not move:
-                page.wait_frames(2)
-                continue
-            self.drag(page, *move, steps=2)
-            done += 1
-        page.wait_frames(20)
+        # Part solved: the page's own scenario runs the solver (pointer input only, as `solve`
+        # does) for some seconds of game time on a fresh 50 x 50 board of the same picture and
+        # stops there, the board part solved. The finger cannot do it at this zoom: a touch lands
+        # on whole CSS pixels, which at the whole table is more than a piece's snap allows.
+        text = ("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n"
+                + "click Btn_Plus\n" * 23 + "click Thumb_jigsaw_lake\nwait 1\nsolve %g\n" % self.args.solve_seconds)
+        page.navigate(self.base + "&scenario=" + urllib.parse.quote(text))
+        # The scenario runs whole inside one frame: the page answers nothing until it is done.
+        deadline, done = time.time() + 600, None
+        while not done and time.time() < deadline:
+            try:
+                done = page.eval(page.FRESH + "window.Module && Module.tesseraScenario", timeout=120)
+            except cdp.BrowserError:
+                time.sleep(1)
+        if not done:
+            raise cdp.BrowserError("the part-solving scenario did not end")
+        # It stops with "not finished" by design; the page's line about it is not the game's.
+        page.eval("document.getElementById('notice').style.display = 'none'")
+        page.wait_frames(30)
         page.screenshot(os.path.join(self.out, "web_jigsaw50_part_solved_full.png"))
-        print("  part solved: %d drags by the finger" % done)
+        print("  part solved: the solver for %g s of game time (%s)" % (self.args.solve_seconds, done.get("error")))
 
     def run(self):
         browser = cdp.Browser(width=390, height=844)
@@ -333,8 +344,8 @@ def main():
     parser.add_argument("--out", default="build/web-bench", help="where figures and screenshots go")
     parser.add_argument("--counts", type=int, nargs="*", default=[18, 50])
     parser.add_argument("--shots", action="store_true", help="the 50 x 50 screenshots too")
-    parser.add_argument("--solve-seconds", type=float, default=60,
-                        help="how long the finger solves before the part-solved screenshot")
+    parser.add_argument("--solve-seconds", type=float, default=20,
+                        help="game seconds the solver plays before the part-solved screenshot")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.web, "tessera.wasm")):
         print("big_board: %s has no build; run scripts/web.sh --build-only" % args.web, file=sys.stderr)

@@ -628,8 +628,8 @@ class Run:
                   caches.open(k[0]).then((c) => c.keys()).then((r) => r.length))""", 60,
                              "the offline worker's cache")
         self.check(kept >= 5, "offline: the worker keeps the page and its files (%d)" % kept)
-        # A board played once online has fetched its picture's larger copy, which is kept.
-        if self.play(page, scenario("jigsaw3.txt"), "online 3 x 3 jigsaw"):
+        # A board a player starts online fetches its picture's larger copy, which is kept.
+        if self.board_by_touch(page, "Thumb_jigsaw_forest", "online board"):
             self.check(self.large_kept(page, "jigsaw_forest"),
                        "offline: the picture's larger copy fetched online is kept for later")
         # The network off: the page's own requests, and the server gone for the worker's.
@@ -643,10 +643,13 @@ class Run:
         if self.play(page, scenario("jigsaw3.txt", "solve.txt"), "offline 3 x 3 jigsaw"):
             page.wait_frames(10)
             self.check(self.window_open(page, "Win_GameOver"), "offline: a 3 x 3 jigsaw plays to its end")
-            failed = [t for _, t in page.console() if "could not be fetched" in t]
-            self.check(not failed, "offline: the board has its picture's larger copy from the cache (%s)"
-                       % (failed[:1] or "no failed fetch"))
             self.shot(page, "offline_game_over.png")
+        # The same picture's board started by a player offline has its larger copy from the
+        # worker's cache (a scenario's waiting request passes the worker by).
+        if self.board_by_touch(page, "Thumb_jigsaw_forest", "offline board"):
+            failed = [t for _, t in page.console() if "could not be fetched" in t]
+            self.check(not failed, "offline: a board has its picture's larger copy from the cache (%s)"
+                       % (failed[:1] or "no failed fetch"))
         self.no_errors(page, "offline")
         # The cache cleared (the worker stays): offline the page says so itself, never the
         # browser's error page; back online the game loads and is kept again.
@@ -670,6 +673,19 @@ class Run:
         return page.wait_for("""caches.keys().then((k) => k.find((n) => n.startsWith('tessera-assets-')))
                 .then((n) => n && caches.open(n)).then((c) => c && c.match('assets/pictures/large/%s.jpg'))
                 .then((r) => !!r)""" % name, 30, "the larger copy in the cache")
+
+    def board_by_touch(self, page, picture, what):
+        """The game menu by a scenario, then a tap on the picture as a player's; True once the
+        board plays."""
+        if not self.play(page, scenario("menu.txt", "game_menu.txt"), what):
+            return False
+        page.wait_frames(10)
+        built = page.eval("Module.tesseraBuilt")
+        if not self.check(self.tap(page, picture), "%s: a picture to tap" % what):
+            return False
+        page.wait_for("Module.tesseraBuilt > %d" % built, 60, "the board's build")
+        page.wait_frames(5)
+        return True
 
     def tap(self, page, name, ratio=3):
         node = next((o for o in self.objects(self.dump(page)) if o["name"] == name and o["activeInHierarchy"]), None)

@@ -16,7 +16,9 @@ namespace {
 // clang-format off
 // The file at url into path, the call waiting for it: 1 when it came, else minus the server's
 // status (0: no answer). A waiting request takes its bytes as text of one byte a character.
+// A waiting request passes the offline worker by, so without a network it is not made at all.
 EM_JS(int, FetchNow, (const char* url, const char* path), {
+    if (!navigator.onLine) return 0;
     var request = new XMLHttpRequest();
     request.open("GET", UTF8ToString(url), false);
     request.overrideMimeType("text/plain; charset=x-user-defined");
