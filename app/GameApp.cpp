@@ -76,9 +76,8 @@ bool GameApp::Screenshot(const std::string& path) {
 
 void GameApp::DrawScreen() {
     if (!front_) return;
-    DrawList list;
-    Renderer::BuildScreen(list);
-    front_->Draw(list);
+    Renderer::BuildScreen(screen_);
+    front_->Draw(screen_);
 }
 
 bool GameApp::LoadWindow(const std::string& name, std::string& error) {

@@ -217,12 +217,17 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
         for (int k = 0; k < 6; ++k) // overlapping pieces, scaled, every alpha
             list.push_back(Quad(20.0f + 37 * k, 30, 87.0f + 37 * k, 65, white, &atlas));
         list.push_back(Quad(250, 150, 310, 210, {1, 0.5f, 0.5f, 1}, &atlas)); // SDL's: tinted
+        list.push_back(Quad(2, 2, 40, 12, {0.9f, 0.9f, 0.2f, 1}));            // a label
         list.push_back(Quad(30, 150, 94, 182, white, &atlas));                // the one that moves
         return list;
     };
+    // A pixel no change below reaches: a frame drawn again only where it changed leaves it.
+    constexpr int kFarX = 315, kFarY = 120;
+    constexpr uint32_t kMark = 0xff123456u;
     struct Case {
         const char* what;
         std::function<void(DrawList&)> change;
+        bool onlyWhereChanged = true; // false: the change is drawn as a whole draw
     };
     const Case cases[] = {
         {"nothing changed", [](DrawList&) {}},
@@ -255,9 +260,28 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
              l.insert(l.begin() + 1, Quad(0, 100, 320, 240, {1, 1, 1, 0.4f}));
              for (Vec2& p : l.back().pos)
                  p = p + Vec2(3, 3);
-         }},
-        {"an item fewer", [](DrawList& l) { l.erase(l.begin() + 2); }},
+         },
+         false},
+        {"an item fewer", [](DrawList& l) { l.erase(l.begin() + 2); }, false},
         {"a piece raised to the front", [](DrawList& l) { std::swap(l[3], l.back()); }},
+        {"the label changed and a piece moved far from it (apart, most of the screen)",
+         [](DrawList& l) {
+             l[8].color = {0.2f, 0.9f, 0.9f, 1};
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(200, 40);
+         }},
+        {"two pieces far apart moved",
+         [](DrawList& l) {
+             for (Vec2& p : l[1].pos)
+                 p = p + Vec2(-5, 2);
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(0, 40);
+         }},
+        {"the whole table changed",
+         [](DrawList& l) {
+             l[0].color = {0.3f, 0.3f, 0.3f, 1};
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,10 +289,16 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
         DrawList list = board();
         again.drawer->Draw(list);
         again.Pixels();
+        auto* far = static_cast<uint32_t*>(again.surface->pixels) +
+                    kFarY * again.surface->pitch / 4 + kFarX;
+        *far = kMark;
         c.change(list);
         again.drawer->Draw(list);
         whole.drawer->Draw(list);
-        const std::vector<uint32_t> a = again.Pixels(), b = whole.Pixels();
+        std::vector<uint32_t> a = again.Pixels();
+        const std::vector<uint32_t> b = whole.Pixels();
+        EXPECT_EQ(a[kFarY * 320 + kFarX] == kMark, c.onlyWhereChanged);
+        a[kFarY * 320 + kFarX] = b[kFarY * 320 + kFarX];
         EXPECT_TRUE(a == b) << FirstDifference(a, b, 320);
     }
 }

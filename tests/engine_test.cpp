@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -268,6 +270,168 @@ TEST_F(EngineTest, MainCameraIsTheFirstInTheScenesOrderAmongSeveral) {
         SCOPED_TRACE(step.what);
         step.change();
         EXPECT_EQ(Camera::main(), step.want);
+    }
+}
+
+namespace {
+// Runs a change once, from inside the frame's per-frame steps, where the game makes its changes.
+class Meddler : public ComponentOf<Meddler> {
+  public:
+    static constexpr const char* kTypeName = "Meddler";
+    std::function<void()> change;
+    void Update() override {
+        if (auto f = std::exchange(change, nullptr)) f();
+    }
+};
+} // namespace
+
+// The frame keeps its list of components with steps from frame to frame: whatever a step changes
+// (objects shown, hidden, made, destroyed, moved under another parent, components added, enabled
+// or not) must show in the next frame exactly as a fresh walk over the scenes would find it.
+TEST_F(EngineTest, WhatAStepChangesInTheSceneShowsInTheNextFrame) {
+    using Change = std::function<void(Object * a, Object * b, Object * c)>;
+    struct Case {
+        const char* what;
+        Change change;                           // run during frame 2, from the first object's step
+        std::vector<std::string> frame2, frame3; // the per-frame steps traced
+        Change before = nullptr;                 // run before frame 2
+    };
+    const Case cases[] = {
+        {"nothing", [](Object*, Object*, Object*) {}, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"a later object hidden",
+         [](Object*, Object*, Object* c) { c->SetActive(false); },
+         {"a", "b"},
+         {"a", "b"}},
+        {"a hidden object shown",
+         [](Object*, Object* b, Object*) { b->SetActive(true); },
+         {"a", "c"},
+         {"a", "b", "c"},
+         [](Object*, Object* b, Object*) { b->SetActive(false); }},
+        {"a later object destroyed now",
+         [](Object*, Object*, Object* c) { Engine::DestroyImmediate(c); },
+         {"a", "b"},
+         {"a", "b"}},
+        {"an object destroyed at the frame's end",
+         [](Object*, Object* b, Object*) { Engine::Destroy(b); },
+         {"a", "b", "c"},
+         {"a", "c"}},
+        {"an object made",
+         [](Object*, Object*, Object*) { Object::Create("D")->AddComponent<Tracer>("d"); },
+         {"a", "b", "c"},
+         {"a", "b", "c", "d"}},
+        {"a component added",
+         [](Object* a, Object*, Object*) { a->AddComponent<Tracer>("a2"); },
+         {"a", "b", "c"},
+         {"a", "a2", "b", "c"}},
+        {"moved under a later object",
+         [](Object* a, Object*, Object* c) { a->SetParent(c); },
+         {"a", "b", "c"},
+         {"b", "c", "a"}},
+        {"moved under a hidden parent",
+         [](Object*, Object* b, Object*) {
+             Object* hidden = Object::Create("Hidden");
+             hidden->SetActive(false);
+             b->SetParent(hidden);
+         },
+         {"a", "c"},
+         {"a", "c"}},
+        {"a later component disabled",
+         [](Object*, Object*, Object* c) { c->GetComponent<Tracer>()->enabled = false; },
+         {"a", "b"},
+         {"a", "b"}},
+        {"a disabled component enabled",
+         [](Object*, Object* b, Object*) { b->GetComponent<Tracer>()->enabled = true; },
+         {"a", "c"},
+         {"a", "b", "c"},
+         [](Object*, Object* b, Object*) { b->GetComponent<Tracer>()->enabled = false; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Engine::Reset();
+        Object* meddlerNode = Object::Create("Meddler");
+        auto* meddler = meddlerNode->AddComponent<Meddler>();
+        Object* a = Object::Create("A");
+        a->AddComponent<Tracer>("a");
+        Object* b = Object::Create("B");
+        b->AddComponent<Tracer>("b");
+        Object* c = Object::Create("C");
+        c->AddComponent<Tracer>("c");
+        Engine::Frame(1 / 60.0f);
+        if (k.before) k.before(a, b, c);
+        meddler->change = [&] { k.change(a, b, c); };
+        const auto updates = [] {
+            g_trace.clear();
+            Engine::Frame(1 / 60.0f);
+            std::vector<std::string> out;
+            for (const std::string& t : g_trace)
+                if (t.ends_with(".update")) out.push_back(t.substr(0, t.size() - 7));
+            return out;
+        };
+        EXPECT_EQ(updates(), k.frame2);
+        EXPECT_EQ(updates(), k.frame3);
+    }
+}
+
+// World matrices are kept from call to call; every change of a placement on the way up, and a new
+// parent, must make them again, to the bit the product a walk from scratch gives.
+TEST_F(EngineTest, AWorldMatrixFollowsEveryChangeOnItsWayUp) {
+    Object* root = Object::Create("Root");
+    Object* mid = Object::Create("Mid", root);
+    Object* leaf = Object::Create("Leaf", mid);
+    Object* other = Object::Create("Other");
+    root->localPosition = {100, -40, 3};
+    root->localScale = {1.5f, 1.5f, 1};
+    mid->localPosition = {7.25f, 3, -1};
+    mid->localRotation = 30;
+    leaf->localPosition = {0.3f, -0.7f, 0.5f};
+    other->localPosition = {-9, 4, 0};
+    other->localRotation = -12;
+    const auto fromScratch = [](const Object* o) {
+        Affine m = o->LocalMatrix();
+        for (const Object* p = o->parent(); p; p = p->parent())
+            m = p->LocalMatrix() * m;
+        return m;
+    };
+    const auto same = [](const Affine& x, const Affine& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"the root moved", [&] { root->localPosition.x += 0.125f; }},
+        {"the root turned", [&] { root->localRotation = 90; }},
+        {"the middle scaled",
+         [&] {
+             mid->localScale = {2, 0.5f, 1};
+         }},
+        {"the leaf moved",
+         [&] {
+             leaf->localPosition = {1, 1, 1};
+         }},
+        {"zero made negative zero", [&] { root->localRotation = -0.0f; }},
+        {"the middle moved under another, keeping its place", [&] { mid->SetParent(other); }},
+        {"the other moved", [&] { other->localPosition.y = 20; }},
+        {"the middle moved back, not keeping it", [&] { mid->SetParent(root, false); }},
+        {"the middle made top-level", [&] { mid->SetParent(nullptr); }},
+        {"placed through the world",
+         [&] {
+             leaf->SetWorldPosition({5, 6, 7});
+         }},
+        {"moved along its own axes",
+         [&] {
+             leaf->Translate({1, 0, 0});
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Asked before the change too, so a kept matrix is there to go stale.
+        for (const Object* o : {root, mid, leaf, other})
+            (void)o->WorldMatrix();
+        step.change();
+        for (const Object* o : {root, mid, leaf, other})
+            EXPECT_TRUE(same(o->WorldMatrix(), fromScratch(o))) << o->name;
     }
 }
 

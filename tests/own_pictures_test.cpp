@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,15 @@ using namespace tess;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names put together piece by piece: GCC 12 at -O3 warns, wrongly, of overlapping copies
+// (-Wrestrict) in a literal plus a string made in the same expression.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts)
+        out += p;
+    return out;
+}
 
 std::string Data(const std::string& file) {
     return std::string(TESSERA_TEST_DATA) + "/" + file;
@@ -232,7 +243,7 @@ TEST_F(OwnPicturesTest, TheFoldersPicturesFollowTheBuiltInOnesInPages) {
     fs::create_directories(dir / "data2/pictures");
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(
-            WritePicture((dir / "data2/pictures" / ("p" + std::to_string(i) + ".png")).string(),
+            WritePicture((dir / "data2/pictures" / Join({"p", std::to_string(i), ".png"})).string(),
                          40 + i, 40, Pattern));
     ASSERT_TRUE(WriteBytes((dir / "data2/pictures/bad.png").string(), "not a picture"));
     ASSERT_TRUE(WriteBytes((dir / "data2/pictures/notes.txt"), "left alone"));
@@ -522,7 +533,7 @@ TEST_F(ManagedPicturesTest, APathTypedInTheFieldIsAddedOrRefused) {
         std::string typed;
         const char* notice;
     } cases[] = {
-        {"'" + Drop("words.png") + "'", "words.png is not a picture"},
+        {Join({"'", Drop("words.png"), "'"}), "words.png is not a picture"},
         {Drop("typed.png") + "xy", "Added to My pictures"}, // the two letters erased
     };
     for (const auto& c : cases) {
@@ -594,7 +605,7 @@ TEST_F(ManagedPicturesTest, TheDesktopsFileDialogAddsCancelsOrGivesWayToTheField
 TEST_F(ManagedPicturesTest, AHundredGamesUnderWayComeInPagesAndTheOldestResumes) {
     std::vector<std::string> files;
     for (int i = 0; i < 34; ++i)
-        files.push_back("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png");
+        files.push_back(Join({"p", i < 10 ? "0" : "", std::to_string(i), ".png"}));
     Open(files);
     int64_t played = 1;
     for (const std::string& f : files)
@@ -627,7 +638,7 @@ TEST_F(OwnPicturesTest, TheGameMenuDecodesOnlyThePageShownAndOnlyThumbnails) {
     fs::create_directories(dir / "data2/pictures");
     for (int i = 0; i < 13; ++i)
         ASSERT_TRUE(WritePicture(
-            (dir / "data2/pictures" / ("q" + std::to_string(10 + i) + ".png")).string(), 64, 48,
+            (dir / "data2/pictures" / Join({"q", std::to_string(10 + i), ".png"})).string(), 64, 48,
             Pattern));
     Assets::SetDataDir((dir / "data2").string());
     Engine::Reset();

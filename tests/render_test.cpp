@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/RenderTarget.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/SoftwareRaster.h"
 
@@ -335,6 +339,164 @@ TEST_F(RenderTest, ScreenListHasTheWorldInScreenPixelsThenTheOverlays) {
         EXPECT_EQ(q.uv[k], uv[k]) << k;
     }
     EXPECT_EQ(list[2].color, (Color{0, 0, 0, 1}));
+}
+
+// The screen's list is kept from frame to frame (the quads to look at, their world matrices,
+// their order back to front); after every change of the scene it must be the list a walk from
+// scratch makes: every drawable quad on an active object, placed by the product of its
+// placements, larger z first and the hierarchy's order among equals.
+TEST_F(RenderTest, ScreenListFollowsEveryChangeAsAWalkFromScratch) {
+    Camera* cam = MakeCamera(nullptr);
+    cam->isMain = true;
+    cam->layerMask = ~Layers::Mask(Layers::UI);
+    Object* board = Object::Create("Board");
+    board->localScale = {1.25f, 1.25f, 1};
+    std::vector<Object*> groups, pieces;
+    for (int g = 0; g < 3; ++g) {
+        Object* group = Object::Create("Group", board);
+        group->localPosition = {float(g * 10 - 10), float(g * 3), float(-2 * g)};
+        groups.push_back(group);
+        for (int p = 0; p < 2; ++p) {
+            const Color c{0.1f * float(g), 0.1f * float(p), 0.5f, 1};
+            Object* piece = Quad(Solid(c), {float(p) * 3.3f, 1.7f, 0}, {3, 3, 1}, group);
+            Quad(Solid({c.r, c.g, 0.9f, 1}), {0.25f, -0.25f, 0.5f}, {1, 1, 1}, piece); // shadow
+            pieces.push_back(piece);
+        }
+    }
+    const auto fromScratch = [&] {
+        struct Found {
+            const QuadRenderer* quad;
+            Affine world;
+        };
+        std::vector<Found> found;
+        for (Scene* scene : Engine::Scenes())
+            for (Object* root : scene->Roots())
+                for (QuadRenderer* q : root->GetComponentsInChildren<QuadRenderer>()) {
+                    const Object* o = q->object();
+                    if (!q->enabled || !q->material || !(cam->layerMask & Layers::Mask(o->layer)))
+                        continue;
+                    Affine m = o->LocalMatrix();
+                    for (const Object* p = o->parent(); p; p = p->parent())
+                        m = p->LocalMatrix() * m;
+                    found.push_back({q, m});
+                }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& a, const Found& b) { return a.world.tz > b.world.tz; });
+        DrawList want;
+        for (const Found& f : found) {
+            DrawItem item;
+            item.color = f.quad->material->color;
+            const float s = float(Screen::height) / (2 * cam->orthographicSize);
+            const Vec3 centre = cam->object()->WorldPosition();
+            const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (int k = 0; k < 4; ++k) {
+                const Affine& m = f.world;
+                Affine p;
+                p.a = s * m.a, p.b = s * m.b, p.c = s * m.c, p.d = s * m.d;
+                p.tx = s * (m.tx - centre.x) + float(Screen::width) * 0.5f;
+                p.ty = s * (m.ty - centre.y) + float(Screen::height) * 0.5f;
+                const Vec3 px = p.Apply({corners[k].x, corners[k].y, 0});
+                item.pos[k] = {px.x, float(Screen::height) - px.y};
+            }
+            want.push_back(item);
+        }
+        return want;
+    };
+    Object* late = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a group moved", [&] { groups[1]->localPosition.x += 2.5f; }},
+        {"the board moved and turned",
+         [&] {
+             board->localPosition = {3, -2, 0}, board->localRotation = 15;
+         }},
+        {"a group raised to the front", [&] { groups[0]->localPosition.z = -9; }},
+        {"two groups at one depth",
+         [&] { groups[2]->localPosition.z = groups[1]->localPosition.z; }},
+        {"a piece moved to another group", [&] { pieces[0]->SetParent(groups[2]); }},
+        {"a piece moved, not keeping its place", [&] { pieces[3]->SetParent(groups[0], false); }},
+        {"a group hidden", [&] { groups[1]->SetActive(false); }},
+        {"the group shown", [&] { groups[1]->SetActive(true); }},
+        {"a piece destroyed", [&] { Engine::DestroyImmediate(pieces[5]); }},
+        {"a piece made",
+         [&] {
+             late = Quad(Solid({1, 1, 0, 1}), {1, 1, -1}, {2, 2, 1}, groups[1]);
+         }},
+        {"a quad turned off", [&] { late->GetComponent<QuadRenderer>()->enabled = false; }},
+        {"a quad without material",
+         [&] { pieces[1]->GetComponent<QuadRenderer>()->material = nullptr; }},
+        {"a quad on a layer the camera leaves out", [&] { pieces[2]->layer = Layers::UI; }},
+        {"the camera moved", [&] { cam->object()->localPosition.x = 4; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        DrawList before;
+        Renderer::BuildScreen(before); // a kept list to go stale
+        step.change();
+        DrawList list;
+        Renderer::BuildScreen(list);
+        const DrawList want = fromScratch();
+        ASSERT_EQ(list.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(list[i].color, want[i].color) << i;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(list[i].pos[k], want[i].pos[k]) << i << " corner " << k;
+        }
+    }
+}
+
+// Runs a change once, from the frame's per-frame steps.
+class Change : public ComponentOf<Change> {
+  public:
+    static constexpr const char* kTypeName = "Change";
+    std::function<void()> run;
+    void Update() override {
+        if (auto f = std::exchange(run, nullptr)) f();
+    }
+};
+
+// What the frame's steps do to the scene (show, hide, destroy, make) is in the next frame's list.
+TEST_F(RenderTest, ObjectsShownHiddenOrDestroyedDuringAFrameAreDrawnAsTheNextFrameFindsThem) {
+    Camera* cam = MakeCamera(nullptr);
+    cam->isMain = true;
+    Object* a = Quad(Solid({1, 0, 0, 1}), {0, 0, 0}, {10, 10, 1});
+    Object* b = Quad(Solid({0, 1, 0, 1}), {5, 0, -1}, {10, 10, 1});
+    auto* change = Object::Create("Changer")->AddComponent<Change>();
+    const auto colours = [] {
+        DrawList list;
+        Renderer::BuildScreen(list);
+        std::vector<Color> out;
+        for (const DrawItem& item : list)
+            out.push_back(item.color);
+        return out;
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    Object* made = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::vector<Color> drawn;
+    } cases[] = {
+        {"hidden", [&] { a->SetActive(false); }, {green}},
+        {"shown", [&] { a->SetActive(true); }, {red, green}},
+        {"made",
+         [&] {
+             made = Quad(Solid(blue), {0, 0, 1}, {4, 4, 1});
+         },
+         {blue, red, green}},
+        {"destroyed at the frame's end", [&] { Engine::Destroy(b); }, {blue, red}},
+        {"destroyed at once", [&] { Engine::DestroyImmediate(made); }, {red}},
+    };
+    EXPECT_EQ(colours(), (std::vector<Color>{red, green}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        change->run = c.run;
+        Engine::Frame(1 / 60.0f);
+        EXPECT_EQ(colours(), c.drawn);
+    }
 }
 
 } // namespace

@@ -106,13 +106,35 @@ void CopyTree(const Object* src, Object* obj, CopyMap& map, std::vector<Componen
 // Below an active node a child is active in the hierarchy when it is active itself.
 void CollectActive(Object* o, std::vector<Ref<Component>>& out) {
     for (auto& c : o->Components())
-        if (c->enabled && c->HasFrameSteps()) out.emplace_back(c.get());
+        if (c->HasFrameSteps()) out.emplace_back(c.get());
     for (size_t i = 0; i < o->ChildCount(); ++i)
         if (Object* k = o->Child(i); k->activeSelf()) CollectActive(k, out);
 }
 
 void CollectComponents(Object* o, std::vector<Ref<Component>>& out) {
     if (o->activeInHierarchy()) CollectActive(o, out);
+}
+
+// The components with frame steps on active objects of the loaded scenes, in the order of the
+// hierarchy, enabled or not (that is a field anyone may set, so it is read every frame). Walked
+// again only when the hierarchy has changed: a board of 2,500 pieces has a few dozen such
+// components among tens of thousands.
+struct StepList {
+    uint64_t version = 0;
+    std::vector<Ref<Component>> all;
+};
+
+const std::vector<Ref<Component>>&
+ComponentsWithSteps(const std::vector<std::unique_ptr<Scene>>& scenes) {
+    static StepList steps;
+    if (steps.version != Object::HierarchyVersion()) {
+        steps.all.clear();
+        for (auto& sc : scenes)
+            for (size_t i = 0; i < sc->RootCount(); ++i)
+                CollectComponents(sc->Root(i), steps.all);
+        steps.version = Object::HierarchyVersion();
+    }
+    return steps.all;
 }
 
 bool Runnable(const Ref<Component>& r) {
@@ -257,14 +279,14 @@ void Engine::Frame(float dt) {
     // What pictures decoded on workers had to say joins the log here, on the main thread.
     Log::WriteHeld();
 
-    // Boards keep their size from frame to frame: the last frame's count saves regrowing the list.
-    static size_t lastCount = 0;
+    // The frame's own list: what is enabled as it begins runs, whatever the steps change.
     std::vector<Ref<Component>> list;
-    list.reserve(lastCount);
-    for (auto& sc : s.scenes)
-        for (size_t i = 0; i < sc->RootCount(); ++i)
-            CollectComponents(sc->Root(i), list);
-    lastCount = list.size();
+    {
+        const std::vector<Ref<Component>>& all = ComponentsWithSteps(s.scenes);
+        list.reserve(all.size());
+        for (const Ref<Component>& r : all)
+            if (Component* c = r.Get(); c && c->enabled) list.push_back(r);
+    }
 
     for (auto& r : list) {
         if (!Runnable(r)) continue;
@@ -399,6 +421,7 @@ Object* Engine::Clone(const Object* tmpl) {
     root->SetSceneRecursive(&scene);
     Object* raw = root.get();
     scene.roots_.push_back(std::move(root));
+    Object::HierarchyChanged();
     s.suspend--;
     AwakeTree(raw);
     return raw;

@@ -56,6 +56,17 @@ class Material {
         Touch();
     }
     const TextureSlot* Slot(const std::string& n) const;
+    // Slot("_MainTex"), a copy kept in the material itself until the next change: every quad on
+    // screen asks for it every frame, and the table lies elsewhere in memory.
+    const TextureSlot* MainSlot() const {
+        if (mainFor_ != stamp_) {
+            const TextureSlot* slot = Find(textures_, "_MainTex");
+            hasMain_ = slot != nullptr;
+            main_ = slot ? *slot : TextureSlot{};
+            mainFor_ = stamp_;
+        }
+        return hasMain_ ? &main_ : nullptr;
+    }
     void SetFloat(const std::string& n, float v) {
         Entry(floats_, n) = v;
         Touch();
@@ -106,6 +117,9 @@ class Material {
     }
 
     uint64_t stamp_ = NextStamp();
+    mutable uint64_t mainFor_ = 0; // the stamp main_ was copied at
+    mutable bool hasMain_ = false;
+    mutable TextureSlot main_;
     Table<TextureSlot> textures_;
     Table<float> floats_;
 };

@@ -1,6 +1,7 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/Engine.h"
@@ -8,8 +9,24 @@
 
 namespace tess {
 
+namespace {
+uint64_t g_hierarchy = 1;
+// Ticks once for every placement found changed; a world matrix made at tick t holds while no
+// placement on its way up has changed after t.
+uint64_t g_placementClock = 0;
+} // namespace
+
+uint64_t Object::HierarchyVersion() {
+    return g_hierarchy;
+}
+
+void Object::HierarchyChanged() {
+    ++g_hierarchy;
+}
+
 Object::Object(std::string n) : name(std::move(n)), life_(std::make_shared<int>(0)) {}
 Object::~Object() {
+    HierarchyChanged();
     children_.clear();
     components_.clear();
 }
@@ -20,15 +37,46 @@ Object* Object::Create(const std::string& name, Object* parent) {
     Object* raw = obj.get();
     raw->scene_ = &scene;
     scene.roots_.push_back(std::move(obj));
+    HierarchyChanged();
     if (parent) raw->SetParent(parent, false);
     return raw;
 }
 
+uint64_t Object::LocalChange() const {
+    const Placement now{{localPosition.x, localPosition.y, localPosition.z},
+                        localRotation,
+                        {localScale.x, localScale.y, localScale.z}};
+    if (!localMade_ || std::memcmp(&now, &madeFrom_, sizeof now) != 0) {
+        madeFrom_ = now;
+        local_ = LocalMatrix();
+        localMade_ = true;
+        localChange_ = ++g_placementClock;
+    }
+    return localChange_;
+}
+
+uint64_t Object::PlacementChangeBelow(uint64_t parentChange) const {
+    return std::max(LocalChange(), parentChange);
+}
+
+const Affine& Object::WorldMatrixAt(uint64_t change) const {
+    if (worldMade_ == 0 || worldMade_ < change) {
+        // From the node up, in the order the product has always been taken, so the matrix is the
+        // same to the last bit as one made from scratch.
+        Affine m = local_;
+        for (const Object* p = parent_; p; p = p->parent_)
+            m = p->local_ * m;
+        world_ = m;
+        worldMade_ = g_placementClock;
+    }
+    return world_;
+}
+
 Affine Object::WorldMatrix() const {
-    Affine m = LocalMatrix();
-    for (const Object* p = parent_; p; p = p->parent_)
-        m = p->LocalMatrix() * m;
-    return m;
+    uint64_t change = 0;
+    for (const Object* o = this; o; o = o->parent_)
+        change = std::max(change, o->LocalChange());
+    return WorldMatrixAt(change);
 }
 
 void Object::SetWorldPosition(Vec3 p) {
@@ -74,6 +122,8 @@ void Object::SetParent(Object* newParent, bool worldStays) {
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    localChange_ = ++g_placementClock; // the way up is another one now
+    HierarchyChanged();
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
@@ -114,6 +164,7 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    HierarchyChanged();
     if (on && activeInHierarchy()) Engine::AwakeTree(this);
 }
 
@@ -140,6 +191,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    HierarchyChanged();
     if (activeInHierarchy() && !Engine::LifecycleSuspended() && scene_ && !scene_->isStore) {
         raw->awoken_ = true;
         Engine::Guard(this, "creation step", [raw] { raw->Awake(); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,15 @@ class Object {
     Vec3 localScale{1, 1, 1};
 
     Affine LocalMatrix() const { return Affine::Compose(localPosition, localRotation, localScale); }
+    // The product of the local matrices from the root down, kept from call to call: it is made
+    // again only when this node's placement, an ancestor's or its parent has changed since.
     Affine WorldMatrix() const;
+    // For a walk from the roots down that looks at every node once (the drawing of a frame, during
+    // which no placement changes): the newest change of a placement on the way from the root to
+    // this node, given the one of its parent (0 for a top-level node), and then its world matrix,
+    // which is valid once every ancestor has been looked at in the same walk.
+    uint64_t PlacementChangeBelow(uint64_t parentChange) const;
+    const Affine& WorldMatrixAt(uint64_t change) const;
     Vec3 WorldPosition() const { return WorldMatrix().Apply({0, 0, 0}); }
     void SetWorldPosition(Vec3 p);
     // Moves along the node's own axes (rotation only, as a transform's translate does).
@@ -99,6 +108,11 @@ class Object {
     const std::shared_ptr<int>& Life() const { return life_; }
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // Changes whenever an object is made or destroyed, changes its parent, is shown or hidden, or
+    // gains a component: lists of what the loaded scenes hold (the frame's steps, the quads to
+    // draw) are kept until it changes.
+    static uint64_t HierarchyVersion();
+
   private:
     friend class Engine;
     friend class Scene;
@@ -116,6 +130,23 @@ class Object {
     }
     Component* Attach(std::unique_ptr<Component> c);
     void SetSceneRecursive(Scene* s);
+    static void HierarchyChanged();
+    // When this node's own placement (or its parent) last changed, by the clock that the
+    // placement cache keeps.
+    uint64_t LocalChange() const;
+
+    // The placement cache: the fields the local matrix was made from (compared bit for bit, so
+    // -0 and NaN make what they made before), the local matrix, and the world matrix with the
+    // clock's time when it was made.
+    struct Placement {
+        float pos[3], rotation, scale[3];
+    };
+    mutable Placement madeFrom_{};
+    mutable bool localMade_ = false;
+    mutable uint64_t localChange_ = 0;
+    mutable uint64_t worldMade_ = 0;
+    mutable Affine local_;
+    mutable Affine world_;
 
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Object>> children_;

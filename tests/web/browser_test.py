@@ -102,7 +102,7 @@ class Run:
     # The native benchmarks of the same two moments: a fresh headless process to its first drawn
     # main-menu frame, and one frame (update and draw) of a drag on an 18 x 18 jigsaw.
     NATIVE = {"BM_StartupFreshProcess/0/": "native first main-menu frame (fresh process)",
-              "BM_PlayFrame/18": "native frame of a drag, 18 x 18"}
+              "BM_PlayFrame/18/0/": "native frame of a drag, 18 x 18"}
 
     def native_figures(self):
         bench = os.path.join(self.args.native, "tessera_bench")

@@ -1,6 +1,7 @@
 #include "platform/backend/SdlDrawer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -171,6 +172,17 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Colo
 
 namespace {
 
+// x / 255 by a multiply, for every product of two channels (GCC divides here otherwise).
+constexpr Uint32 By255(Uint32 x) {
+    return (x * 32897u) >> 23;
+}
+constexpr bool By255Exact() {
+    for (Uint32 x = 0; x <= 255 * 255; ++x)
+        if (By255(x) != x / 255) return false;
+    return true;
+}
+static_assert(By255Exact());
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
     return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w &&
            r.y + r.h <= bounds.y + bounds.h;
@@ -220,11 +232,41 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (!SDL_IntersectRect(&dst, &limit, &part)) return true;
     const int fromX = part.x - dst.x, toX = fromX + part.w;
     const int fromY = part.y - dst.y, toY = fromY + part.h;
+    // SDL's rows run top-down, ours bottom-up.
+    const auto rowAt = [&](Uint32 py) {
+        return t->Data() +
+               static_cast<size_t>(t->height() - 1 - (src.y + int(py >> 16))) *
+                   static_cast<size_t>(t->width()) +
+               src.x;
+    };
+    // A texture made finer than the screen (a big board's capture, seen whole) is read a texel
+    // here and there, a row of it far from the next: the rows to come are asked for a few rows
+    // ahead, so that their waits for memory overlap (a whole draw of 2,500 pieces waited on them
+    // for most of its time).
+    const bool sparse = incy > (Uint32(1) << 16) || incx > (Uint32(2) << 16);
+    const Uint32 firstX = (incx / 2 + incx * Uint32(fromX)) >> 16;
+    const Uint32 lastX = (incx / 2 + incx * Uint32(toX - 1)) >> 16;
+    constexpr int kRowsAhead = 6;
+    const auto ask = [&](int y) {
+        if (y >= toY) return;
+        const auto* row = reinterpret_cast<const char*>(rowAt(incy / 2 + incy * Uint32(y)));
+        for (Uint32 b = firstX * 4; b <= lastX * 4; b += 64)
+            __builtin_prefetch(row + b);
+        __builtin_prefetch(row + lastX * 4);
+        // And the surface's row, which the blend reads.
+        const auto* to = static_cast<const char*>(surface_->pixels) +
+                         static_cast<size_t>(dst.y + y) * surface_->pitch +
+                         static_cast<size_t>(dst.x + fromX) * 4;
+        __builtin_prefetch(to, 1);
+        __builtin_prefetch(to + static_cast<size_t>(toX - fromX - 1) * 4, 1);
+    };
+    if (sparse)
+        for (int y = fromY; y < fromY + kRowsAhead; ++y)
+            ask(y);
     Uint32 posy = incy / 2 + incy * Uint32(fromY);
     for (int y = fromY; y < toY; ++y, posy += incy) {
-        // SDL's rows run top-down, ours bottom-up.
-        const int srcRow = t->height() - 1 - (src.y + int(posy >> 16));
-        const uint32_t* in = t->Data() + static_cast<size_t>(srcRow) * t->width() + src.x;
+        if (sparse) ask(y + kRowsAhead);
+        const uint32_t* in = rowAt(posy);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                               static_cast<size_t>(dst.y + y) * surface_->pitch) +
                     dst.x;
@@ -241,11 +283,11 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
             if (scaled) {
                 // Premultiplied, then over: each step divided by 255 and cut.
                 auto mix = [&](int shift) {
-                    return ((((s >> shift) & 0xff) * alpha / 255) +
-                            (keep * ((d >> shift) & 0xff)) / 255)
+                    return (By255(((s >> shift) & 0xff) * alpha) +
+                            By255(keep * ((d >> shift) & 0xff)))
                            << shift;
                 };
-                out[x] = (alpha + keep * (d >> 24) / 255) << 24 | mix(16) | mix(8) | mix(0);
+                out[x] = (alpha + By255(keep * (d >> 24))) << 24 | mix(16) | mix(8) | mix(0);
             } else {
                 // Each channel's two products shifted down apart.
                 auto mix = [&](int shift) {
@@ -288,20 +330,16 @@ SDL_Rect Bounds(const DrawItem& item) {
     return {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
 }
 
-void Unite(SDL_Rect& into, const SDL_Rect& r) {
-    if (into.w <= 0 || into.h <= 0)
-        into = r;
-    else
-        SDL_UnionRect(&into, &r, &into);
-}
-
 } // namespace
 
 void SdlDrawer::Remember(const DrawList& list) {
     drawn_ = list;
     drawnVersions_.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
+    drawnBounds_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
         drawnVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+        drawnBounds_[i] = Bounds(list[i]);
+    }
     drawnClear_ = Renderer::clearColor;
     drawnSurface_ = surface_;
     drawnPixels_ = surface_ ? surface_->pixels : nullptr;
@@ -310,41 +348,109 @@ void SdlDrawer::Remember(const DrawList& list) {
     remembered_ = surface_ != nullptr;
 }
 
+namespace {
+
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+// Puts r among the areas, joining every area it meets (and what the joined area then meets).
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (Meets(areas[i], r)) {
+                SDL_UnionRect(&areas[i], &r, &r);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+    }
+    areas.push_back(r);
+}
+
+} // namespace
+
 // A frame that differs from the one on the surface in a few items (a piece dragged over a still
-// board) is drawn again only where those items were and are: everything there is drawn anew, in
-// order, cut to that area, by the same direct writes, so the pixels are those of a whole draw.
-// Only when every item that reaches the area is one the direct writes draw wholly.
-bool SdlDrawer::DrawChangedPart(const DrawList& list) {
+// board, a clock's label) is drawn again only where those items were and are: every such place is
+// an area of its own (a piece at the bottom and a label at the top do not make one area over
+// most of the screen), and in each area everything there is drawn anew, in order, cut to it, by
+// the same direct writes, so the pixels are those of a whole draw. Only when every item that
+// reaches an area is one the direct writes draw wholly, or lies wholly in the area.
+SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
     if (!remembered_ || !surface_ || surface_ != drawnSurface_ ||
         surface_->pixels != drawnPixels_ || surface_->w != drawnW_ || surface_->h != drawnH_ ||
         !(Renderer::clearColor == drawnClear_) || list.size() != drawn_.size())
-        return false;
-    SDL_Rect dirty{0, 0, 0, 0};
+        return Redraw::Whole;
+    const SDL_Rect screen{0, 0, surface_->w, surface_->h};
+    areas_.clear();
+    changed_.clear();
+    const auto add = [&](const SDL_Rect& b) {
+        SDL_Rect r;
+        if (SDL_IntersectRect(&b, &screen, &r)) AddArea(areas_, r);
+    };
+    // Every texture keeps its upload, as a whole draw would use it: each is looked up once (the
+    // items take turns among a few, so a small table of those seen spares most look-ups).
+    std::array<const Texture*, 64> seen{};
     for (size_t i = 0; i < list.size(); ++i) {
+        if (const Texture* t = list[i].texture) {
+            const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
+            if (seen[slot] != t) {
+                seen[slot] = t;
+                Find(*t);
+            }
+        }
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
         if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
-        Unite(dirty, Bounds(list[i]));
-        Unite(dirty, Bounds(drawn_[i]));
+        changed_.push_back(i);
+        add(drawnBounds_[i]);
+        add(Bounds(list[i]));
+        // Scattered changes past a few dozen places (the view panned) are kept as one area, as
+        // they are likely a whole draw anyway.
+        if (areas_.size() > 32) {
+            SDL_Rect all = areas_.front();
+            for (const SDL_Rect& r : areas_)
+                SDL_UnionRect(&all, &r, &all);
+            areas_.assign(1, all);
+        }
     }
-    const SDL_Rect screen{0, 0, surface_->w, surface_->h};
-    if (dirty.w <= 0 || dirty.h <= 0 || !SDL_IntersectRect(&dirty, &screen, &dirty))
-        return true; // the surface already shows this list
-    // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to the area
-    // here, so the area grows until it holds each such item that reaches it whole; SDL then draws
+    // From here on what is kept is the new list's: only the changed items differ.
+    for (size_t i : changed_)
+        drawnBounds_[i] = Bounds(list[i]);
+    const auto keepChanged = [&] {
+        for (size_t i : changed_) {
+            drawn_[i] = list[i];
+            drawnVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+        }
+    };
+    if (areas_.empty()) { // the surface already shows this list (what changed is off it)
+        keepChanged();
+        return Redraw::Nothing;
+    }
+    const std::vector<SDL_Rect>& bounds = drawnBounds_;
+    // What SDL draws (tinted, smooth, translucent fills, turned quads) cannot be cut to an area
+    // here, so an area grows until it holds each such item that reaches it whole; SDL then draws
     // it under its own clip only, exactly as in a whole draw.
     const auto tooLarge = [&] {
-        return int64_t(dirty.w) * dirty.h * 2 > int64_t(screen.w) * screen.h;
+        int64_t area = 0;
+        for (const SDL_Rect& r : areas_)
+            area += int64_t(r.w) * r.h;
+        return area * 2 > int64_t(screen.w) * screen.h;
     };
     for (bool grown = true; grown;) {
         grown = false;
-        if (tooLarge()) return false;
+        if (tooLarge()) return Redraw::Whole;
         parts_.clear();
-        for (const DrawItem& item : list) {
-            const SDL_Rect b = Bounds(item);
-            if (!SDL_HasIntersection(&b, &dirty)) continue;
+        for (size_t i = 0; i < list.size() && !grown; ++i) {
+            const DrawItem& item = list[i];
+            const SDL_Rect& b = bounds[i];
+            bool reaches = false;
+            for (const SDL_Rect& r : areas_)
+                reaches = reaches || Meets(b, r);
+            if (!reaches) continue;
             if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
             const Texture* t = item.texture;
-            if (t && !Find(*t)) return false; // a failed upload: the whole draw skips the item
+            if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
             SDL_Rect dst{}, src{};
             int flip = SDL_FLIP_NONE;
             const Upright kind =
@@ -360,47 +466,53 @@ bool SdlDrawer::DrawChangedPart(const DrawList& list) {
             if (!direct) {
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
-                if (!Inside(whole, dirty)) {
-                    Unite(dirty, whole);
-                    grown = true;
-                    break;
-                }
-                parts_.push_back({&item, Upright::Other, dst, src, c});
+                for (const SDL_Rect& r : areas_)
+                    if (Meets(whole, r) && !Inside(whole, r)) {
+                        AddArea(areas_, whole);
+                        grown = true;
+                        break;
+                    }
+                if (grown) break;
+                parts_.push_back({&item, Upright::Other, dst, src, c, b});
                 continue;
             }
-            parts_.push_back({&item, kind, dst, src, c});
+            parts_.push_back({&item, kind, dst, src, c, b});
         }
     }
-    // Every texture keeps its upload, as a whole draw would use it.
-    for (const DrawItem& item : list)
-        if (item.texture) Find(*item.texture);
     SDL_RenderFlush(renderer_);
     const Color& bg = Renderer::clearColor;
-    SDL_FillRect(surface_, &dirty,
-                 SDL_MapRGBA(surface_->format, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255));
-    for (const auto& p : parts_) {
-        if (p.kind == Upright::Fill) {
-            FillDirect(*p.item, p.dst, p.c, dirty);
-        } else if (p.kind == Upright::Copy) {
-            CopyDirect(*p.item, p.src, p.dst, SDL_FLIP_NONE, p.c, dirty);
-        } else {
-            const DrawItem& item = *p.item;
-            SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
-            const SDL_Rect clip = ClipOf(item);
-            SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
-            batchTexture_ = texture;
-            if (!software_ || !DrawUpright(item, texture, p.c)) {
-                for (int k = 0; k < 4; ++k)
-                    vertices_.push_back(
-                        {{item.pos[k].x, item.pos[k].y}, p.c, {item.uv[k].x, 1.0f - item.uv[k].y}});
-                for (int k : {0, 1, 2, 0, 2, 3})
-                    indices_.push_back(k);
+    const Uint32 background =
+        SDL_MapRGBA(surface_->format, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    for (const SDL_Rect& area : areas_) {
+        SDL_FillRect(surface_, &area, background);
+        for (const auto& p : parts_) {
+            if (!Meets(p.bounds, area)) continue;
+            if (p.kind == Upright::Fill) {
+                FillDirect(*p.item, p.dst, p.c, area);
+            } else if (p.kind == Upright::Copy) {
+                CopyDirect(*p.item, p.src, p.dst, SDL_FLIP_NONE, p.c, area);
+            } else {
+                // Wholly inside this area, and inside no other that it reaches.
+                const DrawItem& item = *p.item;
+                SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
+                const SDL_Rect clip = ClipOf(item);
+                SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
+                batchTexture_ = texture;
+                if (!software_ || !DrawUpright(item, texture, p.c)) {
+                    for (int k = 0; k < 4; ++k)
+                        vertices_.push_back({{item.pos[k].x, item.pos[k].y},
+                                             p.c,
+                                             {item.uv[k].x, 1.0f - item.uv[k].y}});
+                    for (int k : {0, 1, 2, 0, 2, 3})
+                        indices_.push_back(k);
+                }
+                Flush(texture);
+                SDL_RenderSetClipRect(renderer_, nullptr);
             }
-            Flush(texture);
-            SDL_RenderSetClipRect(renderer_, nullptr);
         }
     }
-    return true;
+    keepChanged();
+    return Redraw::Part;
 }
 
 // A GPU's cost is in its calls: the items go out in as few batches as keep the picture the same.
@@ -439,12 +551,11 @@ void SdlDrawer::DrawInBatches(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlDrawer::Draw(const DrawList& list) {
+bool SdlDrawer::Draw(const DrawList& list) {
     ++frame_;
-    if (DrawChangedPart(list)) {
-        Remember(list);
+    if (const Redraw r = DrawChangedPart(list); r != Redraw::Whole) {
         EvictUnused();
-        return;
+        return r == Redraw::Part;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -456,7 +567,7 @@ void SdlDrawer::Draw(const DrawList& list) {
         DrawInBatches(list);
         remembered_ = false;
         EvictUnused();
-        return;
+        return true;
     }
     // Neighbouring items with the same texture and clip go out in one call; order is kept.
     const DrawItem* batchFirst = nullptr;
@@ -491,6 +602,7 @@ void SdlDrawer::Draw(const DrawList& list) {
     else
         remembered_ = false;
     EvictUnused();
+    return true;
 }
 
 void SdlDrawer::EvictUnused() {

@@ -33,8 +33,12 @@ class SdlDrawer {
     // The software renderer's target from now on (a window's surface is made anew when the window
     // changes size); ignored unless its pixels are laid out as the direct writes expect.
     void SetSurface(SDL_Surface* surface);
-    // Clears with the background colour and draws every item in order.
-    void Draw(const DrawList& list);
+    // Clears with the background colour and draws every item in order; on its own surface only
+    // where the list differs from the one it shows. False when the surface already showed it.
+    bool Draw(const DrawList& list);
+    // Whether it knows what its surface shows (its surface takes the direct writes), so that a
+    // Draw that changes nothing says so.
+    bool KeepsWhatItShows() const { return surface_ != nullptr; }
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
     bool SavePng(const std::string& path);
 
@@ -52,6 +56,7 @@ class SdlDrawer {
         Upright kind;
         SDL_Rect dst, src;
         SDL_Color c;
+        SDL_Rect bounds;
     };
     SDL_Texture* Find(const Texture& t);
     void Flush(SDL_Texture* texture);
@@ -62,7 +67,9 @@ class SdlDrawer {
     bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c, const SDL_Rect& limit);
     bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
                     SDL_Color c, const SDL_Rect& limit);
-    bool DrawChangedPart(const DrawList& list);
+    enum class Redraw { Whole, Nothing, Part };
+    // Draws only what changed, when it can; Whole when the list needs a whole draw.
+    Redraw DrawChangedPart(const DrawList& list);
     void Remember(const DrawList& list);
     void EvictUnused();
 
@@ -92,6 +99,9 @@ class SdlDrawer {
     int drawnW_ = 0, drawnH_ = 0;
     bool remembered_ = false;
     std::vector<Part> parts_;
+    std::vector<SDL_Rect> drawnBounds_; // of the items of drawn_
+    std::vector<SDL_Rect> areas_;       // where a frame is drawn again
+    std::vector<size_t> changed_;       // the items that differ from drawn_
 };
 
 } // namespace tess

@@ -180,6 +180,20 @@ bool WindowFrontEnd::PumpEvents() {
 }
 
 void WindowFrontEnd::Present(const DrawList& list) {
+    if (software_) {
+        // The drawer knows what the window's surface shows: it draws only what differs, and says
+        // whether anything did, without a comparison of the list here as well.
+        drawer_->SetSurface(SDL_GetWindowSurface(window_));
+        if (drawer_->KeepsWhatItShows()) {
+            const bool drew = drawer_->Draw(list);
+            nothingNew_ = !drew && !redraw_;
+            if (!nothingNew_) SDL_RenderPresent(renderer_);
+            redraw_ = false;
+            shown_.clear(); // should the drawer stop knowing, the next frame is shown whole
+            shownVersions_.clear();
+            return;
+        }
+    }
     bool same = !redraw_ && list.size() == shown_.size() && Renderer::clearColor == shownClear_;
     for (size_t i = 0; same && i < list.size(); ++i)
         same = SameDrawItem(list[i], shown_[i]) &&
