@@ -688,7 +688,8 @@ uint64_t PixelHash(const Texture& t) {
 // pictures' larger copies (links to the source tree's files).
 std::filesystem::path FolderWithoutLargeCopies() {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tessera-nolarge-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessera-nolarge-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path src(TESSERA_SOURCE_ASSETS);
     for (const fs::directory_entry& e : fs::directory_iterator(src)) {
@@ -698,7 +699,8 @@ std::filesystem::path FolderWithoutLargeCopies() {
         }
         fs::create_directories(dir / "pictures");
         for (const fs::directory_entry& p : fs::directory_iterator(e.path()))
-            if (p.is_regular_file()) fs::create_symlink(p.path(), dir / "pictures" / p.path().filename());
+            if (p.is_regular_file())
+                fs::create_symlink(p.path(), dir / "pictures" / p.path().filename());
     }
     return dir;
 }

@@ -125,7 +125,7 @@ std::string SourcePath(const Texture& picture) {
     std::lock_guard<std::mutex> hold(SourcesLock());
     auto it = Sources().find(&picture);
     return it != Sources().end() && it->second.name == picture.name ? it->second.path
-                                                                     : std::string();
+                                                                    : std::string();
 }
 
 } // namespace
