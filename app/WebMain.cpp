@@ -11,6 +11,7 @@
 #include "GameApp.h"
 #include "Options.h"
 #include "SceneDump.h"
+#include "boards/BoardBase.h"
 #include "boards/Solvable.h"
 #include "platform/AppNotice.h"
 #include "platform/Assets.h"
@@ -22,6 +23,7 @@
 #include "platform/Sound.h"
 #include "platform/Storage.h"
 #include "platform/Ui.h"
+#include "platform/backend/WebAssetFetch.h"
 #include "platform/backend/WebStorage.h"
 #include "util/TextureScale.h"
 
@@ -33,8 +35,8 @@ tess::GameApp& App() {
 }
 
 // clang-format off
-EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu, int backDepth, int playing), {
-    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu, backDepth, playing);
+EM_JS(void, ReportFrame, (double ms, int menu, int gameMenu, int backDepth, int playing, int built), {
+    if (Module["tesseraFrame"]) Module["tesseraFrame"](ms, menu, gameMenu, backDepth, playing, built);
 });
 EM_JS(void, PlaceAddButton, (double left, double top, double height), {
     if (Module["tesseraPlaceAdd"]) Module["tesseraPlaceAdd"](left, top, height);
@@ -103,14 +105,17 @@ int BackDepth() {
 // whether the game menu is open (where the page offers its button for adding a picture), the
 // back key's depth (for the browser's history) and whether a board is in play (the page keeps
 // the screen awake then).
-void Report(double ms) {
+// The frame's duration counts this report's own look at the windows, from start on.
+void Report(double start) {
     const bool menuNow = !g_menuSeen && WindowShown("Win_MainMenu");
     if (menuNow) g_menuSeen = true;
     const bool playing =
         WindowShown("Win_Board") && !WindowShown("Win_Pause") && !WindowShown("Win_GameOver");
     const bool gameMenu = WindowShown("Win_GameMenu");
     if (gameMenu) PlaceAddPicture();
-    ReportFrame(ms, menuNow ? 1 : 0, gameMenu ? 1 : 0, BackDepth(), playing ? 1 : 0);
+    const double ms = emscripten_get_now() - start;
+    ReportFrame(ms, menuNow ? 1 : 0, gameMenu ? 1 : 0, BackDepth(), playing ? 1 : 0,
+                int(tess::BoardBase::builtCount));
 }
 
 void Tick() {
@@ -119,13 +124,15 @@ void Tick() {
         // A scenario runs whole inside this one call, as on the desktop; then play goes on.
         g_scenarioPending = false;
         std::string error;
+        tess::WebAssetFetchAtOnce(true);
         const bool ok = tess::RunScenario(*App().LoadedScenario(), App(), error);
+        tess::WebAssetFetchAtOnce(false);
         tess::Log::Write(ok ? "Scenario finished" : "Scenario failed: " + error);
         ReportScenario(ok ? 1 : 0, error.c_str());
     } else {
         App().Frame();
     }
-    Report(emscripten_get_now() - start);
+    Report(start);
 }
 
 } // namespace
@@ -195,6 +202,8 @@ int main(int argc, char** argv) {
     // the calling thread.
     tess::TextureScale::processorCountOverride = 1;
     tess::SoftwareRaster::threadOverride = 1;
+    // What the first download left out (the pictures' larger copies) comes when a game needs it.
+    tess::InstallWebAssetFetch();
     if (std::optional<int> failed = App().Start(*options)) return *failed;
     // The data folder is the page's IndexedDB mount: writes are copied there as they happen.
     if (!tess::Assets::DataDir().empty())

@@ -40,7 +40,9 @@ add_dependencies(tessera tessera_packed_assets)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/packed-assets.stamp
              ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/sw.js ${TESSERA_WEBPACK})
 # Beside the build: the page (with the files' sizes for its loading bar), the app icons and the
-# manifest, the offline worker for this build, and compressed copies for the server to send.
+# manifest, the offline worker for this build, the files fetched when a game needs them
+# (assets/pictures/large/) and compressed copies for the server to send.
 add_custom_command(TARGET tessera POST_BUILD
   COMMAND ${TESSERA_WEB_PYTHON} ${TESSERA_WEBPACK} finish ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/app/web
+          ${CMAKE_SOURCE_DIR}/assets
   VERBATIM)

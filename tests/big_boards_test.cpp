@@ -24,6 +24,7 @@
 #include "game_host.h"
 #include "memory_storage.h"
 #include "picture_files.h"
+#include "platform/AssetFetch.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -660,6 +661,114 @@ TEST_F(BigBoardTest, ALargeJigsawTurnedDuringItsBuildPlaysOn) {
         EXPECT_TRUE(b->Portrait());
         ExpectPlaysOn(*this, *b, 50);
     }
+}
+
+} // namespace
+} // namespace tess::testing
+
+namespace tess::testing {
+namespace {
+
+std::vector<std::string> g_fetchAsked;
+
+bool RecordingFetcher(const std::string& relative, const std::string&) {
+    g_fetchAsked.push_back(relative);
+    return true;
+}
+
+uint64_t PixelHash(const Texture& t) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            h = (h ^ t.GetPixel(x, y)) * 1099511628211ull;
+    return h;
+}
+
+// An assets folder as the browser's first download has it: everything but the built-in
+// pictures' larger copies (links to the source tree's files).
+std::filesystem::path FolderWithoutLargeCopies() {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessera-nolarge-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path src(TESSERA_SOURCE_ASSETS);
+    for (const fs::directory_entry& e : fs::directory_iterator(src)) {
+        if (e.path().filename() != "pictures") {
+            fs::create_directory_symlink(e.path(), dir / e.path().filename());
+            continue;
+        }
+        fs::create_directories(dir / "pictures");
+        for (const fs::directory_entry& p : fs::directory_iterator(e.path()))
+            if (p.is_regular_file())
+                fs::create_symlink(p.path(), dir / "pictures" / p.path().filename());
+    }
+    return dir;
+}
+
+// A board whose finer picture's file is not in the assets folder waits for its fetch, saying so
+// on screen while it takes long, then builds with the file; a fetch that fails builds with the
+// picture it has and one log line. Either way it plays.
+TEST_F(BigBoardTest, AFinerPictureNotHereYetIsFetchedWhileTheWaitShowsOrGoneWithout) {
+    namespace fs = std::filesystem;
+    const fs::path dir = FolderWithoutLargeCopies();
+    const std::string file = "pictures/large/jigsaw_lake.jpg";
+    std::map<bool, uint64_t> picture; // by whether the file came
+    for (const bool arrives : {false, true}) {
+        SCOPED_TRACE(arrives ? "the file comes" : "the fetch fails");
+        GameHost::StartGame(17);
+        if (HasFatalFailure()) return;
+        // The catalogue's pictures are found in the folder when the game menu lists them.
+        Assets::SetDir(dir.string());
+        Run("frames 2\nclick Btn_Play\nframes 3\nclick Btn_Jigsaw\nframes 3\n");
+        AssetFetch::Reset();
+        AssetFetch::SetFetcher(RecordingFetcher);
+        g_fetchAsked.clear();
+        Log::Clear();
+        Run(ChooseCount(10) + "click Thumb_jigsaw_lake\nwait 0.5\n");
+        EXPECT_EQ(Jigsaw(), nullptr) << "built before its picture came";
+        ASSERT_EQ(g_fetchAsked, std::vector<std::string>{file});
+        const auto wait = [&]() -> std::string {
+            const Object* node = Named("BuildProgress");
+            const Label* line = node ? node->GetComponent<Label>() : nullptr;
+            return line ? line->text : std::string();
+        };
+        EXPECT_NE(wait().find("Fetching the picture"), std::string::npos)
+            << "a wait of half a second is shown: " << wait();
+        AssetFetch::Progressed(file, 0.5f);
+        Run("frames 2");
+        EXPECT_NE(wait().find("50%"), std::string::npos) << wait();
+
+        if (arrives) {
+            fs::create_directories((dir / file).parent_path());
+            fs::copy_file(fs::path(TESSERA_SOURCE_ASSETS) / file, dir / file);
+        }
+        AssetFetch::Finished(file, arrives, "the server answered 404");
+        Run("wait 0.5");
+        Board_Puzzle* b = Jigsaw();
+        ASSERT_NE(b, nullptr) << "the board plays once the fetch has ended";
+        EXPECT_GT(b->texelScale, 1);
+        EXPECT_EQ(wait().find("Fetching"), std::string::npos) << "the wait's line is gone";
+        int lines = 0;
+        for (const std::string& l : Log::Lines())
+            lines += l.find("could not be fetched") != std::string::npos;
+        EXPECT_EQ(lines, arrives ? 0 : 1);
+        const auto* quad = b->pictOver->GetComponent<QuadRenderer>();
+        ASSERT_TRUE(quad && quad->material && quad->material->mainTexture());
+        picture[arrives] = PixelHash(*quad->material->mainTexture());
+        SolverStroke(*b);
+        if (HasFatalFailure()) return;
+
+        // Once here, the next board asks for nothing and waits for nothing.
+        Run("click Btn_Menu\nframes 10\nclick Btn_Restart\nwait 0.5");
+        EXPECT_EQ(g_fetchAsked.size(), 1u);
+        if (arrives) {
+            EXPECT_NE(Jigsaw(), nullptr);
+        }
+    }
+    EXPECT_NE(picture[true], picture[false]) << "the fetched file's detail is in the picture";
+    AssetFetch::Reset();
+    Assets::SetDir(TESSERA_SOURCE_ASSETS);
+    fs::remove_all(dir);
 }
 
 } // namespace

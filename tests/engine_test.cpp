@@ -459,3 +459,44 @@ TEST(LogLines, AHugeLineIsCutAndSaysHowMuchWasLeftOut) {
     Log::SetEcho(true);
     Log::Clear();
 }
+
+namespace tess::testing {
+namespace {
+
+// A path names each object by its name, with its place among siblings of the same name ("[k]"):
+// every object is found by its own path, and only by it.
+TEST_F(EngineTest, FindPathFindsEachObjectByItsOwnPathAndNoOther) {
+    Object* a0 = Object::Create("A");
+    Object* a1 = Object::Create("A");
+    Object* b = Object::Create("B", a1);
+    Object* slash = Object::Create("x/y", a1);
+    Object* deep = Object::Create("Deep", slash);
+    Object* prefix = Object::Create("Win");
+    Object* longer = Object::Create("Win_Board");
+    std::vector<Object*> many;
+    for (int i = 0; i < 5; ++i)
+        many.push_back(Object::Create("Group", longer));
+    Object* inner = Object::Create("Piece", many[3]);
+    for (Object* o : {a0, a1, b, slash, deep, prefix, longer, many[0], many[4], inner})
+        EXPECT_EQ(Engine::ActiveScene().FindPath(o->Path()), o) << o->Path();
+    struct Case {
+        const char* path;
+        Object* found;
+    } cases[] = {
+        {"A[1]/B", b},
+        {"A[1]/x/y/Deep", deep},
+        {"Win_Board/Group[3]/Piece", inner},
+        {"A", nullptr}, // two of that name: each has its index
+        {"A[0]/B", nullptr},
+        {"A[2]", nullptr},
+        {"Win_Board/Group", nullptr},
+        {"B", nullptr},
+        {"Win_Board/Group[3]/Piece/", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Engine::ActiveScene().FindPath(c.path), c.found) << c.path;
+}
+
+} // namespace
+} // namespace tess::testing

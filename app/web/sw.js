@@ -1,11 +1,14 @@
 // The offline worker: it keeps the page and its files on the first visit, so the game starts and
 // plays without a network afterwards. Each build has its own cache, named by its version; a new
 // build fills its cache, takes over and drops the old one. The build writes the version and the
-// list of files in below.
+// list of files in below. The files the game fetches only when a game needs them (assets/, the
+// pictures' larger copies) are not fetched here: each is kept when it first comes, in a cache of
+// their own that a new build keeps as long as they stay the same.
 "use strict";
 const VERSION = "@VERSION@";
 const FILES = ["@FILES@"];
 const CACHE = "tessera-" + VERSION;
+const SERVED = "tessera-assets-" + "@SERVED@";
 const PAGE = "index.html";
 
 self.addEventListener("install", (event) => {
@@ -17,7 +20,7 @@ self.addEventListener("install", (event) => {
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith("tessera-") && n !== CACHE)
+    .then((names) => Promise.all(names.filter((n) => n.startsWith("tessera-") && n !== CACHE && n !== SERVED)
       .map((n) => caches.delete(n))))
     .then(() => self.clients.claim()));
 });
@@ -31,10 +34,25 @@ function offlinePage() {
     { headers: { "Content-Type": "text/html; charset=utf-8" } });
 }
 
+// A file fetched when a game needs it: from its cache, else from the network and kept. Without
+// either the request fails, and the game goes on without the file.
+async function servedFile(request) {
+  const cache = await caches.open(SERVED).catch(() => null);
+  const kept = cache && await cache.match(request, { ignoreSearch: true }).catch(() => null);
+  if (kept) return kept;
+  const fresh = await fetch(request);
+  if (cache && fresh.ok) await cache.put(request, fresh.clone()).catch(() => {});
+  return fresh;
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   const navigation = request.mode === "navigate";
+  if (new URL(request.url).pathname.includes("/assets/")) {
+    event.respondWith(servedFile(request));
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(CACHE).catch(() => null);
     // The page's address carries options (?seed=..., a scenario): it is the same page.

@@ -7,6 +7,7 @@
 #include "boards/Board.h"
 #include "boards/PlayView.h"
 #include "pieces/Cell.h"
+#include "platform/AssetFetch.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -51,16 +52,49 @@ void BoardBase::SetData() {
         Refuse("it needs more memory than the game may take");
         return;
     }
+    // A finer picture whose file is not here yet (the browser's first download leaves the large
+    // copies out) is fetched first; without it the build goes on with what there is.
+    if (texelScale > 1 && BoardSetup::finerFile) {
+        std::string file = BoardSetup::finerFile(*choice.image);
+        if (!file.empty() && AssetFetch::Want(file) == AssetFetch::State::Fetching) {
+            StartTask(FetchingPicture(std::move(file), choice.image));
+            return;
+        }
+    }
+    Build(choice.image);
+}
+
+float BoardBase::FetchProgress() const {
+    if (!fetchShown_) return -1;
+    return std::max(0.0f, AssetFetch::Progress(fetching_));
+}
+
+Task BoardBase::FetchingPicture(std::string file, Texture* picture) {
+    // A wait under kShowWaitAfter seconds goes by unseen; a longer one shows how far it has come
+    // (the board's overlay asks FetchProgress).
+    constexpr double kShowWaitAfter = 0.3;
+    const double began = Time::time;
+    fetching_ = file;
+    while (AssetFetch::Want(file) == AssetFetch::State::Fetching) {
+        fetchShown_ = Time::time - began >= kShowWaitAfter;
+        co_await Wait(0);
+    }
+    fetching_.clear();
+    fetchShown_ = false;
+    Build(picture);
+}
+
+void BoardBase::Build(Texture* picture) {
     // An earlier build's capture goes before this one's is made.
     Release();
     if (!camHomeKnown_) {
         camHome_ = camDraw->object()->localPosition;
         camHomeKnown_ = true;
     }
-    Texture* image = choice.image;
+    Texture* image = picture;
     try {
         if (texelScale > 1) {
-            picture_ = BoardSetup::FinerPicture(*choice.image, texelScale);
+            picture_ = BoardSetup::FinerPicture(*picture, texelScale);
             if (picture_)
                 image = picture_;
             else
@@ -190,6 +224,7 @@ Task BoardBase::DrawingCells() {
     }
     capturing_ = false;
     playing_ = true;
+    ++builtCount;
 }
 
 float BoardBase::BuildProgress() const {

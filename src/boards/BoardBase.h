@@ -66,8 +66,13 @@ class BoardBase : public Component, public Solvable {
     bool SolveFinished() const override { return gameover; }
     // The capture is done and the pieces are laid out: the board takes input.
     bool Playing() const { return playing_; }
+    // Boards built to play in this run (the page reports it, so a build's end can be timed).
+    static inline uint32_t builtCount = 0;
     // While the capture is drawn, the share of its pages done (0 to 1); else -1.
     float BuildProgress() const;
+    // While the build has waited 0.3 s or more for its finer picture's file: how much of the
+    // file has come (0 to 1; 0 while its size is not known); else -1.
+    float FetchProgress() const;
 
     // A group as a saved game keeps it: its pieces (each as posX + posY * sizeBoardX, in the
     // order of its cells), where it lies in the space of rootCells, and whether it is placed.
@@ -170,6 +175,12 @@ class BoardBase : public Component, public Solvable {
     static void Notify(EventName name, CellGroup& g);
 
   private:
+    // The build's second half, from the picture on: its finer copy, the capture, the pieces.
+    void Build(Texture* picture);
+    // Waits for the finer picture's file, showing the wait when it is long, then builds.
+    Task FetchingPicture(std::string file, Texture* picture);
+    std::string fetching_;    // the file the build waits for
+    bool fetchShown_ = false; // the wait has lasted long enough to be shown
     void BoardCreate();
     Task DrawingCells();
     Task GameOver();

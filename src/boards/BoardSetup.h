@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pieces/CellGroup.h"
@@ -108,6 +109,11 @@ class BoardSetup {
     // picture itself scaled up (installed by the catalogue; without it, each texel repeated).
     using PictureSource = Texture* (*)(const Texture& picture, int32_t width, int32_t height);
     static inline PictureSource pictureSource = nullptr;
+    // The asset file (relative to the assets folder) that pictureSource makes the finer copy
+    // from, empty when none (installed by the catalogue). A build waits for a file the folder
+    // does not hold yet while it is fetched.
+    using FinerFile = std::string (*)(const Texture& picture);
+    static inline FinerFile finerFile = nullptr;
     // A new picture of scale times the picture's size (the caller owns it), nullptr on failure.
     static Texture* FinerPicture(const Texture& picture, int32_t scale);
 

@@ -119,20 +119,33 @@ bool SourceSize(const Texture& picture, int& width, int& height) {
     return Assets::ProbePicture(path, width, height);
 }
 
+namespace {
+
+std::string SourcePath(const Texture& picture) {
+    std::lock_guard<std::mutex> hold(SourcesLock());
+    auto it = Sources().find(&picture);
+    return it != Sources().end() && it->second.name == picture.name ? it->second.path
+                                                                    : std::string();
+}
+
+} // namespace
+
+std::string LargeCopy(const Texture& picture) {
+    const std::string path = SourcePath(picture);
+    if (path.empty()) return {};
+    // Only the catalogue's own pictures (assets/pictures/NAME.png, or .jpg as the browser packs
+    // them) have a larger copy rendered beside them; a player's picture is its own file.
+    const std::filesystem::path file(path);
+    if (file.parent_path() != std::filesystem::path(Assets::Path("pictures"))) return {};
+    if (file.extension() != ".png" && file.extension() != ".jpg") return {};
+    return "pictures/large/" + file.stem().string() + ".jpg";
+}
+
 Texture* LoadFiner(const Texture& picture, int width, int height) {
-    std::string path;
-    {
-        std::lock_guard<std::mutex> hold(SourcesLock());
-        auto it = Sources().find(&picture);
-        if (it != Sources().end() && it->second.name == picture.name) path = it->second.path;
-    }
-    // A built-in picture may have a larger copy rendered beside it (pictures/large/NAME.jpg).
-    if (!path.empty()) {
-        const std::filesystem::path file(path);
-        const std::filesystem::path large =
-            file.parent_path() / "large" / (file.stem().string() + ".jpg");
+    std::string path = SourcePath(picture);
+    if (const std::string large = LargeCopy(picture); !large.empty()) {
         std::error_code ec;
-        if (file.extension() == ".png" && std::filesystem::exists(large, ec)) path = large.string();
+        if (std::filesystem::exists(Assets::Path(large), ec)) path = Assets::Path(large);
     }
     // The file again, decoded as close to the size as it has pixels for: a photo keeps the
     // detail the fitted picture dropped.

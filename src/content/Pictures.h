@@ -32,8 +32,12 @@ Texture* LoadFittedLater(const std::string& path, const std::string& name);
 void NoteSource(const Texture& picture, const std::string& path);
 // The size of the file the picture was loaded from (false when none is known or it is gone).
 bool SourceSize(const Texture& picture, int& width, int& height);
-// A copy of the picture at width x height (the caller owns it): its file decoded again when the
-// file has more pixels than the picture, else the picture itself scaled up.
+// The asset file of a built-in picture's larger copy ("pictures/large/NAME.jpg", relative to the
+// assets folder), which the folder may not hold yet; empty for any other picture.
+std::string LargeCopy(const Texture& picture);
+// A copy of the picture at width x height (the caller owns it): the built-in picture's larger
+// copy when it is there, else its file decoded again when the file has more pixels than the
+// picture, else the picture itself scaled up.
 Texture* LoadFiner(const Texture& picture, int width, int height);
 
 // The pictures of one game kind ("jigsaw", "logic", "mosaic"), in catalogue order, then the

@@ -30,6 +30,7 @@ void RegisterAll() {
     BoardSetup::pictureSource = [](const Texture& picture, int32_t width, int32_t height) {
         return LoadFiner(picture, width, height);
     };
+    BoardSetup::finerFile = [](const Texture& picture) { return LargeCopy(picture); };
 }
 
 void RegisterScenes() {

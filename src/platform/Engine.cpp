@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -545,17 +546,48 @@ std::vector<Object*> Scene::Roots() const {
     return out;
 }
 
-Object* Scene::FindPath(const std::string& path) const {
-    for (auto& r : roots_) {
-        std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
-            if (o->Path() == path) return o;
-            for (size_t i = 0; i < o->ChildCount(); ++i)
-                if (Object* f = walk(o->Child(i))) return f;
-            return nullptr;
-        };
-        if (Object* f = walk(r.get())) return f;
+namespace {
+
+// The first of the siblings (in order), or of their descendants, whose path (Object::Path) from
+// their part on is path's rest from `from`. Only the nodes whose own part begins that rest are
+// walked: a board of thousands of pieces is not walked whole, nor each piece's siblings counted
+// for every piece, to find a window.
+Object* FindAmong(size_t count, const std::function<Object*(size_t)>& sibling,
+                  const std::string& path, size_t from) {
+    struct Seen {
+        int same = -1; // siblings of that name, counted when first needed
+        int mine = 0;  // those of them passed so far
+    };
+    std::map<std::string, Seen> names;
+    for (size_t i = 0; i < count; ++i) {
+        Object* o = sibling(i);
+        const std::string& name = o->name;
+        if (path.compare(from, name.size(), name) != 0) continue;
+        Seen& seen = names[name];
+        if (seen.same < 0) {
+            seen.same = 0;
+            for (size_t k = 0; k < count; ++k)
+                seen.same += sibling(k)->name == name;
+        }
+        std::string part = name;
+        if (seen.same > 1) part += "[" + std::to_string(seen.mine) + "]";
+        ++seen.mine;
+        if (path.compare(from, part.size(), part) != 0) continue;
+        const size_t end = from + part.size();
+        if (end == path.size()) return o;
+        if (path[end] != '/') continue;
+        if (Object* f = FindAmong(
+                o->ChildCount(), [o](size_t k) { return o->Child(k); }, path, end + 1))
+            return f;
     }
     return nullptr;
+}
+
+} // namespace
+
+Object* Scene::FindPath(const std::string& path) const {
+    return FindAmong(
+        roots_.size(), [this](size_t i) { return roots_[i].get(); }, path, 0);
 }
 
 } // namespace tess

@@ -624,10 +624,14 @@ class Run:
                           % json.dumps(data.get("icons", [])))
         self.check(shown, "installable: every icon is there at its size")
         kept = page.wait_for("""navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')
-                .then((on) => on && caches.keys()).then((k) => k && k.length === 1 &&
+                .then((on) => on && caches.keys().then((k) => k.filter((n) => !n.startsWith('tessera-assets-')))).then((k) => k && k.length === 1 &&
                   caches.open(k[0]).then((c) => c.keys()).then((r) => r.length))""", 60,
                              "the offline worker's cache")
         self.check(kept >= 5, "offline: the worker keeps the page and its files (%d)" % kept)
+        # A board a player starts online fetches its picture's larger copy, which is kept.
+        if self.board_by_touch(page, "Thumb_jigsaw_forest", "online board"):
+            self.check(self.large_kept(page, "jigsaw_forest"),
+                       "offline: the picture's larger copy fetched online is kept for later")
         # The network off: the page's own requests, and the server gone for the worker's.
         page.send("Network.enable")
         page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
@@ -640,6 +644,12 @@ class Run:
             page.wait_frames(10)
             self.check(self.window_open(page, "Win_GameOver"), "offline: a 3 x 3 jigsaw plays to its end")
             self.shot(page, "offline_game_over.png")
+        # The same picture's board started by a player offline has its larger copy from the
+        # worker's cache (a scenario's waiting request passes the worker by).
+        if self.board_by_touch(page, "Thumb_jigsaw_forest", "offline board"):
+            failed = [t for _, t in page.console() if "could not be fetched" in t]
+            self.check(not failed, "offline: a board has its picture's larger copy from the cache (%s)"
+                       % (failed[:1] or "no failed fetch"))
         self.no_errors(page, "offline")
         # The cache cleared (the worker stays): offline the page says so itself, never the
         # browser's error page; back online the game loads and is kept again.
@@ -653,11 +663,84 @@ class Run:
                                                        "downloadThroughput": -1, "uploadThroughput": -1})
         self.server_up()
         if self.play(page, scenario("menu.txt"), "online again"):
-            kept = page.wait_for("caches.keys().then((k) => k.length === 1 && caches.open(k[0]))"
+            kept = page.wait_for("caches.keys().then((k) => k.filter((n) => !n.startsWith('tessera-assets-'))).then((k) => k.length === 1 && caches.open(k[0]))"
                                  ".then((c) => c && c.keys()).then((r) => r && r.length >= %d && r.length)"
                                  % kept, 60, "the files kept again")
             self.check(kept, "online again: the game loads and its files are kept again (%d)" % kept)
         self.no_errors(page, "cache cleared")
+
+    def large_kept(self, page, name):
+        return page.wait_for("""caches.keys().then((k) => k.find((n) => n.startsWith('tessera-assets-')))
+                .then((n) => n && caches.open(n)).then((c) => c && c.match('assets/pictures/large/%s.jpg'))
+                .then((r) => !!r)""" % name, 30, "the larger copy in the cache")
+
+    def board_by_touch(self, page, picture, what):
+        """The game menu by a scenario, then a tap on the picture as a player's; True once the
+        board plays."""
+        if not self.play(page, scenario("menu.txt", "game_menu.txt"), what):
+            return False
+        page.wait_frames(10)
+        built = page.eval("Module.tesseraBuilt")
+        if not self.check(self.tap(page, picture), "%s: a picture to tap" % what):
+            return False
+        page.wait_for("Module.tesseraBuilt > %d" % built, 60, "the board's build")
+        page.wait_frames(5)
+        return True
+
+    def tap(self, page, name, ratio=3):
+        node = next((o for o in self.objects(self.dump(page)) if o["name"] == name and o["activeInHierarchy"]), None)
+        if node is None:
+            return False
+        x, y, w, h = (v / ratio for v in node["screenRect"])
+        page.touch("touchStart", x + w / 2, y + h / 2)
+        page.touch("touchEnd", x + w / 2, y + h / 2)
+        return True
+
+    def large_picture(self, browser):
+        """A board of a phone's screen that shows more than the packed picture has: the picture's
+        larger copy is fetched then and only then, while the game goes on; a fetch that fails
+        builds the board with the picture there is and one console line."""
+        requests = lambda events: [e["params"]["request"]["url"].split("/assets/", 1)[1] for e in events
+                                   if e["method"] == "Network.requestWillBeSent"
+                                   and "/assets/pictures/large/" in e["params"]["request"]["url"]]
+        for what, blocked in (("fetched", False), ("failed", True)):
+            page = browser.new_page()
+            page.viewport(390, 844, 3, mobile=True)
+            page.send("Network.enable")
+            if blocked:
+                page.send("Network.setBlockedURLs", {"urls": ["*/assets/pictures/large/*"]})
+            mark = len(browser.events)
+            if not self.play(page, scenario("menu.txt", "game_menu.txt"), "larger picture " + what):
+                continue
+            page.wait_frames(10)
+            with browser.lock:
+                early = requests([e for e in browser.events[mark:] if e.get("sessionId") == page.session])
+            self.check(not early, "larger picture %s: the menus fetch none (%s)" % (what, early or "none"))
+            # The worker keeps what comes once it looks after the page.
+            page.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                          60, "the offline worker")
+            built = page.eval("Module.tesseraBuilt")
+            if not self.check(self.tap(page, "Thumb_jigsaw_sunset"), "larger picture %s: a picture to tap" % what):
+                continue
+            page.wait_for("Module.tesseraBuilt > %d" % built, 60, "the board's build")
+            page.wait_frames(10)
+            with browser.lock:
+                asked = requests([e for e in browser.events[mark:] if e.get("sessionId") == page.session])
+            lines = [t for _, t in page.console() if "could not be fetched" in t]
+            self.check(asked == ["pictures/large/jigsaw_sunset.jpg"],
+                       "larger picture %s: the board asks for its picture's larger copy once (%s)" % (what, asked))
+            self.check(self.next_move(page, 3) is not None, "larger picture %s: the board plays" % what)
+            if blocked:
+                self.check(len(lines) == 1, "larger picture failed: one console line says so (%s)" % lines)
+                # The browser's own line for the blocked request is the failure itself.
+                errors = [t for t in page.errors() if "assets/pictures/large" not in (t or "")
+                          and "ERR_BLOCKED_BY_CLIENT" not in (t or "")]
+                self.check(not errors, "larger picture failed: no other console error (%s)" % errors[:1])
+            else:
+                self.check(not lines, "larger picture fetched: no failure line (%s)" % lines)
+                self.check(self.large_kept(page, "jigsaw_sunset"), "larger picture fetched: the worker keeps it")
+                self.no_errors(page, "larger picture fetched")
+            browser.close_pages()
 
     def new_build(self, browser):
         """A new build arrives while a tab of the old one plays: its worker takes over and drops
@@ -667,7 +750,7 @@ class Run:
         if not self.play(page, scenario("jigsaw3.txt"), "new build"):
             return
         old = page.wait_for("navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated')"
-                            ".then((on) => on && caches.keys()).then((k) => k && k.length === 1 && k[0])", 60,
+                            ".then((on) => on && caches.keys().then((k) => k.filter((n) => !n.startsWith('tessera-assets-')))).then((k) => k && k.length === 1 && k[0])", 60,
                             "the first build's cache")
         # The next build: the same files but a worker of another version, served from a copy.
         copy = tempfile.mkdtemp(prefix="tessera-newbuild-")
@@ -683,7 +766,7 @@ class Run:
             self.server_down()
             self.server_up(copy)
             page.eval("navigator.serviceWorker.getRegistration().then((r) => r.update())")
-            new = page.wait_for("caches.keys().then((k) => k.length === 1 && k[0] !== %s && k[0])" % json.dumps(old),
+            new = page.wait_for("caches.keys().then((k) => k.filter((n) => !n.startsWith('tessera-assets-'))).then((k) => k.length === 1 && k[0] !== %s && k[0])" % json.dumps(old),
                                 60, "the new build's cache")
             page.wait_frames(5)
             lines = [t for _, t in page.console() if "new version" in t]
@@ -818,7 +901,8 @@ class Run:
         try:
             for step in (self.main_menu, self.jigsaw_to_game_over, self.touch_drag, self.tall_menus,
                          self.own_picture, self.own_webp, self.board18, self.tiny_window,
-                         self.storage_refused, self.storage_full, self.first_load, self.offline,
+                         self.storage_refused, self.storage_full, self.first_load, self.large_picture,
+                         self.offline,
                          self.new_build, self.back_key, self.phone_manners):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue

@@ -5,9 +5,12 @@
       The folder packed into tessera.data: sounds as they are, the fonts cut to the characters the
       game's text uses (fontTools), the pictures as JPEG (Pillow). Without those modules the files
       are copied as they are, with one line saying so.
-  webpack.py finish BUILD_DIR PAGE_DIR
+      The larger copies of the built-in pictures (pictures/large/) stay out: fetchable.txt in the
+      packed folder lists them, and the game fetches one when a board needs it.
+  webpack.py finish BUILD_DIR PAGE_DIR [SRC_ASSETS]
       Beside the build: the app icons (drawn here), the manifest, the service worker with the
-      build's version and its file list, the page with the files' sizes for its loading bar, and
+      build's version and its file list, the page with the files' sizes for its loading bar, the
+      files the game fetches when it needs them (assets/pictures/large/, served as they are), and
       gzip and brotli copies of every file worth compressing.
 
 Runs on Debian's own Python (/usr/bin/python3), where Debian's python3-fonttools and python3-pil
@@ -105,6 +108,14 @@ def to_jpeg(src, dest):
         im.convert("RGB").save(dest, "JPEG", quality=85, subsampling=2, optimize=True)
 
 
+def fetchable(src):
+    """The asset files served beside the page rather than packed, relative to the assets folder."""
+    large = os.path.join(src, "pictures", "large")
+    if not os.path.isdir(large):
+        return []
+    return ["pictures/large/" + n for n in sorted(os.listdir(large)) if n.endswith(".jpg")]
+
+
 def assets(src, dest, sources):
     text = used_characters(sources)
     if os.path.isdir(dest):
@@ -124,6 +135,8 @@ def assets(src, dest, sources):
                 to_jpeg(path, os.path.join(out, name[:-4] + ".jpg"))
             else:
                 shutil.copyfile(path, os.path.join(out, name))
+    with open(os.path.join(dest, "fetchable.txt"), "w") as f:
+        f.write("".join(n + "\n" for n in fetchable(src)))
     before = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(src) for f in fs
                  if os.path.basename(d) != "large")
     after = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(dest) for f in fs)
@@ -229,7 +242,18 @@ def compress(path):
         os.remove(path + ".br")
 
 
-def finish(build, page_dir):
+def finish(build, page_dir, src_assets=None):
+    # The files fetched when a game needs them, served beside the page as they are (JPEG already).
+    served = fetchable(src_assets) if src_assets else []
+    served_dir = os.path.join(build, "assets")
+    if os.path.isdir(served_dir):
+        shutil.rmtree(served_dir)
+    served_digest = hashlib.sha256()
+    for name in served:
+        os.makedirs(os.path.dirname(os.path.join(served_dir, name)), exist_ok=True)
+        shutil.copyfile(os.path.join(src_assets, name), os.path.join(served_dir, name))
+        with open(os.path.join(served_dir, name), "rb") as f:
+            served_digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
     icons_dir = os.path.join(build, "icons")
     os.makedirs(icons_dir, exist_ok=True)
     icons = []
@@ -268,6 +292,7 @@ def finish(build, page_dir):
     with open(os.path.join(page_dir, "sw.js")) as f:
         worker = f.read()
     worker = worker.replace('"@VERSION@"', json.dumps(version)).replace('["@FILES@"]', json.dumps(files))
+    worker = worker.replace('"@SERVED@"', json.dumps(served_digest.hexdigest()[:16]))
     with open(os.path.join(build, "sw.js"), "w") as f:
         f.write(worker)
 
@@ -277,14 +302,16 @@ def finish(build, page_dir):
     wire = sum(os.path.getsize(os.path.join(build, n + ".br"))
                if os.path.exists(os.path.join(build, n + ".br")) else os.path.getsize(os.path.join(build, n))
                for n in APP_FILES)
-    say("build %s: first visit fetches %.2f MB compressed" % (version, wire / 1e6))
+    say("build %s: first visit fetches %.2f MB compressed; %d files (%.2f MB) fetched when needed"
+        % (version, wire / 1e6, len(served),
+           sum(os.path.getsize(os.path.join(served_dir, n)) for n in served) / 1e6))
 
 
 def main(argv):
     if len(argv) >= 4 and argv[1] == "assets":
         assets(argv[2], argv[3], argv[4:])
-    elif len(argv) == 4 and argv[1] == "finish":
-        finish(argv[2], argv[3])
+    elif len(argv) in (4, 5) and argv[1] == "finish":
+        finish(argv[2], argv[3], argv[4] if len(argv) == 5 else None)
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -671,6 +671,42 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
     return Redraw::Part;
 }
 
+// A GPU's cost is in its calls: the items go out in as few batches as keep the picture the same.
+void SdlDrawer::DrawInBatches(const DrawList& list) {
+    kept_.clear();
+    keys_.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
+        SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
+        if (item.texture && !texture) continue;
+        if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
+        kept_.push_back(i);
+        keys_.push_back(texture);
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    batches_.Plan(list, kept_, keys_, w, h);
+    for (size_t b = 0; b < batches_.count(); ++b) {
+        const DrawBatches::Batch& batch = batches_[b];
+        const DrawItem& first = list[batch.clipOf];
+        const SDL_Rect clip = ClipOf(first);
+        SDL_RenderSetClipRect(renderer_, first.clip ? &clip : nullptr);
+        for (const size_t i : batch.items) {
+            const DrawItem& item = list[i];
+            const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                              Channel(item.color.a)};
+            const int base = static_cast<int>(vertices_.size());
+            for (int k = 0; k < 4; ++k)
+                vertices_.push_back(
+                    {{item.pos[k].x, item.pos[k].y}, c, {item.uv[k].x, 1.0f - item.uv[k].y}});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                indices_.push_back(base + k);
+        }
+        Flush(static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 bool SdlDrawer::Draw(const DrawList& list) {
     ++frame_;
     if (const Redraw r = DrawChangedPart(list); r != Redraw::Whole) {
@@ -683,6 +719,12 @@ bool SdlDrawer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     SDL_RenderClear(renderer_);
 
+    if (!software_) {
+        DrawInBatches(list);
+        remembered_ = false;
+        EvictUnused();
+        return true;
+    }
     // Neighbouring items with the same texture and clip go out in one call; order is kept.
     const DrawItem* batchFirst = nullptr;
     batchTexture_ = nullptr;

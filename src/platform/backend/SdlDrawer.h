@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/Renderer.h"
+#include "platform/backend/DrawBatches.h"
 
 namespace tess {
 
@@ -85,6 +86,10 @@ class SdlDrawer {
     // reused, and versions are unique, so a new texture at a freed address is uploaded afresh.
     std::unordered_map<const Texture*, Upload> cache_;
     uint64_t frame_ = 0;
+    void DrawInBatches(const DrawList& list);
+    DrawBatches batches_;
+    std::vector<size_t> kept_;
+    std::vector<const void*> keys_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;

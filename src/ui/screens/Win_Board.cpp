@@ -149,8 +149,13 @@ void Win_Board::ShowStats() {
         const auto* play =
             board_ ? dynamic_cast<const BoardBase*>(PlayingBoard::PlayOf(board_.Get())) : nullptr;
         const float done = play ? play->BuildProgress() : -1;
-        const bool shown = done >= 0 && play->captureLayout.Count() > 1;
-        if (shown)
+        // Before the pieces are cut, a long wait for the picture in its full detail.
+        const float fetched = play ? play->FetchProgress() : -1;
+        const bool shown = fetched >= 0 || (done >= 0 && play->captureLayout.Count() > 1);
+        if (fetched >= 0)
+            labelBuild->text = "Fetching the picture in full detail... " +
+                               std::to_string(int(fetched * 100 + 0.5f)) + "%";
+        else if (shown)
             labelBuild->text =
                 "Cutting the pieces... " + std::to_string(int(done * 100 + 0.5f)) + "%";
         Object* node = labelBuild->object();
