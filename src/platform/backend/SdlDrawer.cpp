@@ -439,8 +439,9 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
 }
 
 // On a GPU, the look sheets the screen enlarges are sampled linearly as our own writes interpolate
-// them. The capture stays nearest there: the GPU would mix its edges with straight alpha, so two
-// pieces that fit would let the table through between them, and a piece's rim would darken
+// them (a texture has one scale mode a frame: the last of its items decides, all of them drawn at
+// one zoom). The capture stays nearest there: the GPU would mix its edges with straight alpha, so
+// two pieces that fit would let the table through between them, and a piece's rim would darken
 // towards its clear texels' colour. A linear sample at a tile's edge reads half of the
 // neighbouring tile's edge texel, which in the sheets is clear or the faintest shadow.
 void SdlDrawer::ScaleForSize(const DrawItem& item, SDL_Texture* texture) {
@@ -680,6 +681,7 @@ void SdlDrawer::DrawInBatches(const DrawList& list) {
         SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
         if (item.texture && !texture) continue;
         if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
+        if (texture && !item.texture->smooth) ScaleForSize(item, texture);
         kept_.push_back(i);
         keys_.push_back(texture);
     }
@@ -744,7 +746,6 @@ bool SdlDrawer::Draw(const DrawList& list) {
         const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                           Channel(item.color.a)};
         if (software_ && DrawUpright(item, texture, c)) continue;
-        if (!software_ && texture && !item.texture->smooth) ScaleForSize(item, texture);
         const int base = static_cast<int>(vertices_.size());
         for (int k = 0; k < 4; ++k)
             vertices_.push_back(
