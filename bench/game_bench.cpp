@@ -22,6 +22,7 @@
 #include "GameApp.h"
 #include "Scenario.h"
 #include "boards/Board_Puzzle.h"
+#include "boards/PlayView.h"
 #include "flow/Game.h"
 #include "pieces/Cell.h"
 #include "pieces/CellGroup.h"
@@ -189,6 +190,61 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)
     ->ArgsProduct({{18, 3, 30, 50}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Milliseconds of one frame of a pan at the closest zoom (the capture enlarged on every piece on
+// screen, the whole screen drawn anew each frame), the mean of frames frames.
+double ClosestPanMs(int pieces, bool window, int frames, benchmark::State* state) {
+    auto app = AppOnJigsaw(pieces, window);
+    Script(*app, "wheel 360 305 40\nframes 2\n"); // over loose pieces
+    PlayView* view = PlayView::Main();
+    if (!view) throw std::runtime_error("no view of the table");
+    double total = 0;
+    int step = 0;
+    auto frame = [&] {
+        // Back and forth, 6 pixels a frame.
+        step = (step + 1) % 40;
+        view->PanBy(Vec3(step < 20 ? 6.0f : -6.0f, step < 20 ? 3.0f : -3.0f, 0));
+        const auto t0 = Clock::now();
+        app->RunFrame();
+        if (!window) app->DrawScreen();
+        const double ms = Ms(t0, Clock::now());
+        total += ms;
+        return ms;
+    };
+    if (state) {
+        for (auto _ : *state)
+            state->SetIterationTime(frame() / 1000);
+        frames = static_cast<int>(state->iterations());
+    } else {
+        for (int i = 0; i < frames; ++i)
+            frame();
+    }
+    app->Stop(0);
+    return total / frames;
+}
+
+// A frame of a pan at the closest zoom, headless (arg 0) or in a window (arg 1).
+void BM_PanFrameClosest(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    const bool window = state.range(1) != 0;
+    if (window && !HaveDisplay()) {
+        state.SkipWithError("no display: the window's frame is not measured");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::string key = window ? "closest pan window" : "closest pan headless";
+    const double ms = ClosestPanMs(pieces, window, 0, &state);
+    if (pieces == 18) At18()[key] = ms;
+    if (!At18().count(key)) At18()[key] = ClosestPanMs(18, window, 100, nullptr);
+    state.counters["frame_ms"] = ms;
+    state.counters["at18_ms"] = At18()[key];
+    state.SetLabel(window ? "window" : "headless");
+}
+BENCHMARK(BM_PanFrameClosest)
+    ->ArgsProduct({{18, 50}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

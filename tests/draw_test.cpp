@@ -8,8 +8,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,12 +182,12 @@ TEST(DirectDraw, EveryAlphaEveryScaleAndTheCasesLeftToSdl) {
     list.push_back(Quad(10, 10, 74, 42, white, &atlas));         // same size
     list.push_back(Quad(80, 10, 147, 45, white, &atlas));        // 1.06 x, as pieces are
     list.push_back(Quad(150, 10, 181, 25, white, &atlas));       // smaller
-    list.push_back(Quad(10, 60, 200, 230, white, &atlas));       // much larger
-    list.push_back(Quad(210, 60, 250, 100, white, &atlas, {0.25f, 0.5f, 0.5f, 0.25f})); // part
+    list.push_back(Quad(10, 60, 87, 98, white, &atlas));         // 1.2 x, still nearest
+    list.push_back(Quad(210, 60, 228, 69, white, &atlas, {0.25f, 0.5f, 0.5f, 0.25f})); // part
     list.push_back(Quad(290, 200, 360, 260, white, &atlas));              // off the edge: SDL's
     list.push_back(Quad(250, 110, 300, 160, {1, 0.5f, 0.5f, 1}, &atlas)); // tinted: SDL's
     list.push_back(Quad(220, 170, 280, 230, {1, 1, 1, 0.5f}));            // translucent fill: SDL's
-    DrawItem clipped = Quad(100, 100, 180, 180, white, &atlas);
+    DrawItem clipped = Quad(100, 100, 170, 140, white, &atlas);
     clipped.clip = true;
     clipped.clipRect = {120, 120, 100, 100}; // cut: SDL's
     list.push_back(clipped);
@@ -200,6 +202,159 @@ TEST(DirectDraw, EveryAlphaEveryScaleAndTheCasesLeftToSdl) {
     EXPECT_TRUE(a == b) << FirstDifference(a, b, 320);
 }
 
+// The pixel of a canvas, from its top-left corner.
+uint32_t At(Canvas& c, int x, int y) {
+    SDL_RenderFlush(c.renderer);
+    return static_cast<const uint32_t*>(c.surface->pixels)[size_t(y) * c.surface->pitch / 4 + x];
+}
+int Channel(uint32_t argb, int shift) {
+    return int(argb >> shift & 0xff);
+}
+
+// Copies the screen enlarges are interpolated: the texel itself where a pixel's centre lands on a
+// texel's centre, values running evenly between, and nothing from outside the source rectangle
+// (a capture page's neighbouring tile). Pieces of cut edges stay hard: two that fit cover every
+// pixel between them, each pixel by one, in its own colour.
+TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
+    // Two tiles of 4 x 4 side by side: a ramp of red across and green up (blue none), then blue.
+    Texture tiles(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            tiles.SetPixel(x, y,
+                           x < 4 ? 0xff000000u | uint32_t(20 + 70 * x) << 16 |
+                                       uint32_t(20 + 70 * y) << 8
+                                 : 0xff0000ffu);
+    tiles.smooth = false;
+    const Color white{1, 1, 1, 1};
+    const Rect leftTile{0, 0, 0.5f, 1};
+    // Three pixels a texel: pixel 3k + 1 of the copy has its centre on texel k's centre.
+    struct Case {
+        const char* what;
+        float x0, y0;
+        Color under;
+    };
+    const Case cases[] = {
+        {"over black", 10, 10, {0, 0, 0, 1}},
+        {"over white, at the screen's corner", 0, 0, {1, 1, 1, 1}},
+        {"reaching past the screen's corner", -6, -3, {0, 0, 0, 1}},
+        {"reaching past the screen's far edges", 31, 24, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(40, 30, true);
+        canvas.drawer->Draw({Quad(0, 0, 40, 30, c.under),
+                             Quad(c.x0, c.y0, c.x0 + 12, c.y0 + 12, white, &tiles, leftTile)});
+        const int x0 = int(c.x0), y0 = int(c.y0);
+        const auto on = [&](int x, int y) { return x >= 0 && y >= 0 && x < 40 && y < 30; };
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 4; ++j) // screen row j shows texel row 3 - j
+                if (on(x0 + 3 * k + 1, y0 + 3 * j + 1)) {
+                    EXPECT_EQ(At(canvas, x0 + 3 * k + 1, y0 + 3 * j + 1), tiles.GetPixel(k, 3 - j))
+                        << "texel " << k << ", " << 3 - j;
+                }
+        for (int i = 0; i < 12; ++i)
+            for (int m = 0; m < 12; ++m) {
+                if (!on(x0 + i, y0 + m) || !on(x0 + i - 1, y0 + m - 1)) continue;
+                const uint32_t p = At(canvas, x0 + i, y0 + m);
+                EXPECT_EQ(Channel(p, 0), 0) << "the blue tile shows at " << i << ", " << m;
+                EXPECT_EQ(p >> 24, 0xffu);
+                if (i > 0) { // red grows across, green down the screen, never back
+                    EXPECT_GE(Channel(p, 16), Channel(At(canvas, x0 + i - 1, y0 + m), 16));
+                }
+                if (m > 0) {
+                    EXPECT_LE(Channel(p, 8), Channel(At(canvas, x0 + i, y0 + m - 1), 8));
+                }
+            }
+        // Beyond the outer texel centres the edge texels hold.
+        if (on(x0, y0)) {
+            EXPECT_EQ(At(canvas, x0, y0), tiles.GetPixel(0, 3));
+        }
+        if (on(x0 + 11, y0 + 11)) {
+            EXPECT_EQ(At(canvas, x0 + 11, y0 + 11), tiles.GetPixel(3, 0));
+        }
+        EXPECT_NE(At(canvas, x0 + 8, y0 + 4), At(canvas, x0 + 7, y0 + 4)) << "not interpolated";
+    }
+
+    // Translucent texels: at texel centres the same blend as a nearest copy (SDL's own path
+    // draws nearest texels), between them within one of the blends of the two neighbours.
+    Texture glass(4, 1);
+    const uint32_t texels[4] = {0x00ff0000u, 0x40ff0000u, 0xc000ff00u, 0xff0000ffu};
+    for (int x = 0; x < 4; ++x)
+        glass.SetPixel(x, 0, texels[x]);
+    glass.smooth = false;
+    {
+        const DrawList list{Quad(0, 0, 40, 30, {0.5f, 0.5f, 0.5f, 1}),
+                            Quad(5, 5, 17, 8, white, &glass)};
+        Canvas ours(40, 30, true), sdl(40, 30, false);
+        ours.drawer->Draw(list);
+        sdl.drawer->Draw(list);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(At(ours, 5 + 3 * k + 1, 6), At(sdl, 5 + 3 * k + 1, 6)) << "texel " << k;
+        for (int i = 1; i <= 10; ++i) {
+            const int from = 3 * ((i - 1) / 3) + 1, to = from + 3; // the texel centres around it
+            for (int shift : {24, 16, 8, 0}) {
+                const int v = Channel(At(ours, 5 + i, 6), shift);
+                const int a = Channel(At(sdl, 5 + from, 6), shift);
+                const int b = Channel(At(sdl, 5 + to, 6), shift);
+                EXPECT_TRUE(std::min(a, b) - 1 <= v && v <= std::max(a, b) + 1)
+                    << "pixel " << i << " channel " << shift << ": " << v << " not within " << a
+                    << " to " << b;
+            }
+        }
+    }
+
+    // Pieces that fit: the tiles' alphas add up to one on every texel. Two, a corner of one biting
+    // into the other; and four whose corners meet in the middle, drawn at the same place over blue.
+    struct Fit {
+        const char* what;
+        int pieces;
+        std::function<int(int, int)> owner; // which piece texel (x, y) of 4 x 4 belongs to
+    };
+    const Fit fits[] = {
+        {"two", 2, [](int x, int y) { return x + y < 4 || (x == 3 && y == 3) ? 0 : 1; }},
+        {"four", 4, [](int x, int y) { return (x >= 2) + 2 * (y >= 2); }},
+    };
+    const uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xffffff00u, 0xff00ffffu};
+    for (const Fit& fit : fits)
+        for (const int size : {12, 14, 21, 37}) {
+            SCOPED_TRACE(std::string(fit.what) + " enlarged to " + std::to_string(size));
+            Texture cut(4 * fit.pieces, 4);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    for (int k = 0; k < fit.pieces; ++k)
+                        cut.SetPixel(x + 4 * k, y,
+                                     fit.owner(x, y) == k ? colours[k] : colours[k] & 0xffffffu);
+            cut.smooth = false;
+            cut.cutEdges = true;
+            const float s = float(size), w = 1.0f / float(fit.pieces);
+            Canvas all(40, 40, true);
+            DrawList list{Quad(0, 0, 40, 40, {0, 0, 1, 1})};
+            for (int k = 0; k < fit.pieces; ++k)
+                list.push_back(Quad(1, 1, 1 + s, 1 + s, white, &cut, {w * float(k), 0, w, 1}));
+            all.drawer->Draw(list);
+            Canvas first(40, 40, true);
+            first.drawer->Draw({list[0], list[1]});
+            std::set<int> runs; // how many pixels of each row the first piece covers
+            for (int y = 1; y < 1 + size; ++y) {
+                int run = 0;
+                for (int x = 1; x < 1 + size; ++x) {
+                    const uint32_t p = At(all, x, y);
+                    EXPECT_TRUE(std::find(colours, colours + fit.pieces, p) != colours + fit.pieces)
+                        << std::hex << p << " at " << std::dec << x << ", " << y;
+                    const uint32_t q = At(first, x, y);
+                    EXPECT_TRUE(q == colours[0] || q == 0xff0000ffu) << "a blended edge";
+                    run += q == colours[0];
+                }
+                runs.insert(run);
+            }
+            // The edge follows the interpolated outline, a slope rather than a stair: a nearest
+            // copy's rows take one run a texel row.
+            if (fit.pieces == 2) {
+                EXPECT_GT(runs.size(), 4u);
+            }
+        }
+}
+
 // A frame that differs from the last in a few items is drawn again only around them; whatever the
 // change, the surface must then hold what a whole draw of the new list gives.
 TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
@@ -210,6 +365,12 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
             atlas.SetPixel(x, y, (i & 0xff) << 24 | ((i * 2654435761u) & 0xffffff));
         }
     atlas.smooth = false;
+    Texture cut(32, 16); // two tiles of opaque or clear texels
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            cut.SetPixel(x, y, (x * x + y * 7) % 5 < 2 ? 0x00000000u : 0xff10a0f0u + uint32_t(x));
+    cut.smooth = false;
+    cut.cutEdges = true;
     const Color white{1, 1, 1, 1};
     const auto board = [&] {
         DrawList list;
@@ -218,7 +379,13 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
             list.push_back(Quad(20.0f + 37 * k, 30, 87.0f + 37 * k, 65, white, &atlas));
         list.push_back(Quad(250, 150, 310, 210, {1, 0.5f, 0.5f, 1}, &atlas)); // SDL's: tinted
         list.push_back(Quad(2, 2, 40, 12, {0.9f, 0.9f, 0.2f, 1}));            // a label
-        list.push_back(Quad(30, 150, 94, 182, white, &atlas));                // the one that moves
+        list.push_back(Quad(120, 90, 200, 140, white, &atlas, {0, 0, 0.25f, 0.5f})); // enlarged
+        list.push_back(Quad(200, 90, 262, 150, white, &cut, {0.5f, 0, 0.5f, 1}));    // cut, 3.9 x
+        DrawItem clipped = Quad(280, 20, 340, 80, white, &cut); // past the screen and its clip
+        clipped.clip = true;
+        clipped.clipRect = {290, 10, 100, 60};
+        list.push_back(clipped);
+        list.push_back(Quad(30, 150, 94, 182, white, &atlas)); // the one that moves
         return list;
     };
     // A pixel no change below reaches: a frame drawn again only where it changed leaves it.
@@ -264,6 +431,18 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
          false},
         {"an item fewer", [](DrawList& l) { l.erase(l.begin() + 2); }, false},
         {"a piece raised to the front", [](DrawList& l) { std::swap(l[3], l.back()); }},
+        {"a piece moved over the enlarged ones",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(141.3f, -44.6f);
+         }},
+        {"an enlarged one moved by part of a pixel, under a piece",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(170, -30);
+             for (Vec2& p : l[9].pos)
+                 p = p + Vec2(0.6f, 0.3f);
+         }},
         {"the label changed and a piece moved far from it (apart, most of the screen)",
          [](DrawList& l) {
              l[8].color = {0.2f, 0.9f, 0.9f, 1};

@@ -257,6 +257,7 @@ void BoardSetup::FinishCapture(std::vector<Owned<Texture>>& pages, const PageLay
         if (!page) continue;
         page->name = "texPuzzle";
         page->smooth = false; // pieces that fit must meet without a blended seam
+        page->cutEdges = true;
         page->Apply();
     }
     for (const Ref<CellGroup>& g : groups) {

@@ -50,6 +50,11 @@ class Texture {
     // (the captured pieces: a blended edge texel would let the background through between two
     // pieces that fit).
     bool smooth = true;
+    // With smooth off, a copy the screen enlarges is still interpolated (where the drawer writes
+    // its surface itself), each copy within its own source rectangle. Set for a texture whose alpha
+    // is a cut (opaque or clear, the captured pieces): its enlarged edge is then kept hard, along
+    // the interpolated outline, so that pieces that fit leave no pixel between them uncovered.
+    bool cutEdges = false;
 
     uint32_t GetPixel(int x, int y) const {
         Need();

@@ -52,7 +52,7 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
     Upload& up = cache_[&t];
     up.lastFrame = frame_;
     if (up.texture && up.smooth != t.smooth) {
-        up.smooth = t.smooth;
+        up.smooth = up.linear = t.smooth;
         SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     if (up.version == t.Version() && up.width == t.width() && up.height == t.height())
@@ -73,7 +73,7 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        up.smooth = t.smooth;
+        up.smooth = up.linear = t.smooth;
         SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     // SDL's rows run top-down; ours bottom-up.
@@ -183,6 +183,12 @@ constexpr bool By255Exact() {
 }
 static_assert(By255Exact());
 
+// A copy the screen enlarges by a quarter or more each way: interpolated rather than blocky. Up to
+// that (the pieces of the whole table, a piece at 1.06 x) the nearest texel stays, at its cost.
+bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
+    return int64_t(dst.w) * 4 >= int64_t(src.w) * 5 && int64_t(dst.h) * 4 >= int64_t(src.h) * 5;
+}
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
     return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w &&
            r.y + r.h <= bounds.y + bounds.h;
@@ -220,9 +226,23 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     const Texture* t = item.texture;
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
+    if (Enlarged(src, dst)) {
+        // SDL has no such copy to match, so it may reach past the screen or its clip: at the
+        // closest zoom most pieces do.
+        SDL_RenderFlush(renderer_);
+        SDL_Rect part{0, 0, surface_->w, surface_->h};
+        if (!SDL_IntersectRect(&part, &dst, &part) || !SDL_IntersectRect(&part, &limit, &part))
+            return true;
+        if (item.clip) {
+            const SDL_Rect clip = ClipOf(item);
+            if (!SDL_IntersectRect(&part, &clip, &part)) return true;
+        }
+        CopyBilinear(*t, src, dst, part);
+        return true;
+    }
     if (!Inside(dst, {0, 0, surface_->w, surface_->h})) return false;
     if (item.clip && !Inside(dst, ClipOf(item))) return false;
-    if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
     SDL_RenderFlush(renderer_);
     const bool scaled = src.w != dst.w || src.h != dst.h;
     const Uint32 incx = (Uint32(src.w) << 16) / Uint32(dst.w);
@@ -301,6 +321,141 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
         }
     }
     return true;
+}
+
+// Each pixel's centre is taken back into the source rectangle, in texels from its corner with the
+// texel centres at whole numbers, and the four texels around it are mixed by how near they lie
+// (in 256ths each way), held at the rectangle's edge. A pixel whose centre lands on
+// a texel's centre gets that texel exactly. Colours are mixed in proportion to their alpha (a
+// clear texel's colour counts for nothing, so no dark rim), then laid over the surface as the
+// nearest copy lays a texel. A texture of cut edges gets the mixed colour, opaque, wherever the
+// mixed alpha reaches a quarter, and nothing elsewhere: pieces that fit have alphas that add up to
+// one on every texel, so wherever two, three or four of them meet one reaches a quarter and no
+// pixel between them shows what lies below (at a half, the pixels where four pieces' corners meet
+// would); where two cover a pixel the one in front shows, as with any overlap. A piece alone is a
+// quarter of a texel fuller each side than its cut.
+void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
+                             const SDL_Rect& part) {
+    // Where pixel i (from the destination's corner) of n falls among m texels.
+    const auto tap = [](int i, int n, int m) {
+        int64_t at = ((int64_t(2 * i + 1) * m) << 15) / n - 32768; // 16.16, texel centres whole
+        at = std::clamp<int64_t>(at, 0, int64_t(m - 1) << 16);
+        const int first = static_cast<int>(at >> 16);
+        return Tap{first, std::min(first + 1, m - 1), static_cast<Uint32>((at >> 8) & 0xff)};
+    };
+    const int fromX = part.x - dst.x, toX = fromX + part.w;
+    taps_.resize(static_cast<size_t>(part.w));
+    for (int x = fromX; x < toX; ++x)
+        taps_[static_cast<size_t>(x - fromX)] = tap(x, dst.w, src.w);
+    const uint32_t* data = t.Data();
+    const auto rowAt = [&](int r) { // SDL's rows run top-down, ours bottom-up
+        return data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) + src.x;
+    };
+    const bool cut = t.cutEdges;
+    // A tile is mostly clear around its piece: each source row's span of texels that are not
+    // (found once a copy, for the rows it reads) bounds the pixels worth mixing.
+    const int fromY = part.y - dst.y, toY = fromY + part.h;
+    const int firstRow = tap(fromY, dst.h, src.h).first,
+              lastRow = tap(toY - 1, dst.h, src.h).second;
+    spans_.resize(static_cast<size_t>(src.h));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const uint32_t* row = rowAt(r);
+        int lo = 0, hi = src.w - 1;
+        while (lo <= hi && (row[lo] >> 24) == 0)
+            ++lo;
+        while (hi >= lo && (row[hi] >> 24) == 0)
+            --hi;
+        spans_[static_cast<size_t>(r)] = {lo, lo > hi ? -1 : hi}; // a clear row joins as nothing
+    }
+    for (int y = fromY; y < toY; ++y) {
+        const Tap ty = tap(y, dst.h, src.h);
+        const uint32_t* upper = rowAt(ty.first);
+        const uint32_t* lower = rowAt(ty.second);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                              static_cast<size_t>(dst.y + y) * surface_->pitch) +
+                    dst.x;
+        const Uint32 wy = ty.weight;
+        const auto& a = spans_[static_cast<size_t>(ty.first)];
+        const auto& b = spans_[static_cast<size_t>(ty.second)];
+        const int lo = std::min(a.first, b.first), hi = std::max(a.second, b.second);
+        if (lo > hi) continue; // both rows clear
+        // The pixels with a texel of the span among their four (the taps only grow along a row).
+        const auto begin = taps_.begin();
+        const int x0 =
+            fromX +
+            static_cast<int>(std::partition_point(begin, taps_.end(),
+                                                  [&](const Tap& k) { return k.second < lo; }) -
+                             begin);
+        const int x1 =
+            fromX +
+            static_cast<int>(std::partition_point(begin, taps_.end(),
+                                                  [&](const Tap& k) { return k.first <= hi; }) -
+                             begin);
+        for (int x = x0; x < x1; ++x) {
+            const Tap& tx = taps_[static_cast<size_t>(x - fromX)];
+            const Uint32 p[4] = {upper[tx.first], upper[tx.second], lower[tx.first],
+                                 lower[tx.second]};
+            const Uint32 w[4] = {(256 - tx.weight) * (256 - wy), tx.weight * (256 - wy),
+                                 (256 - tx.weight) * wy, tx.weight * wy};
+            Uint32 alpha = 0; // in 65536ths of a unit
+            for (int k = 0; k < 4; ++k)
+                alpha += w[k] * (p[k] >> 24);
+            if (alpha == 0) continue;
+            if (alpha == 255u << 16) { // all four opaque: their colours' mean
+                Uint32 mixed = 0xff000000u;
+                for (int shift : {16, 8, 0}) {
+                    Uint32 sum = 0;
+                    for (int k = 0; k < 4; ++k)
+                        sum += w[k] * ((p[k] >> shift) & 0xff);
+                    mixed |= ((sum + 32768) >> 16) << shift;
+                }
+                out[x] = mixed;
+                continue;
+            }
+            // Each colour by its weight and its alpha: at most 255 * 255 * 65536, within 32 bits.
+            Uint32 sums[3] = {0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const Uint32 a = p[k] >> 24;
+                sums[0] += w[k] * a * ((p[k] >> 16) & 0xff);
+                sums[1] += w[k] * a * ((p[k] >> 8) & 0xff);
+                sums[2] += w[k] * a * (p[k] & 0xff);
+            }
+            if (cut) {
+                if (alpha * 4 < 255u << 16) continue;
+                out[x] = 0xff000000u | ((sums[0] + alpha / 2) / alpha) << 16 |
+                         ((sums[1] + alpha / 2) / alpha) << 8 | ((sums[2] + alpha / 2) / alpha);
+                continue;
+            }
+            // Premultiplied, then over, divided by 255 and cut as the nearest copy's blend.
+            const Uint32 a = (alpha + 32768) >> 16, keep = 255 - a, d = out[x];
+            if (a == 0) continue;
+            const auto mix = [&](Uint32 sum, int shift) {
+                return (By255((sum + 32768) >> 16) + By255(keep * ((d >> shift) & 0xff))) << shift;
+            };
+            out[x] = (a + By255(keep * (d >> 24))) << 24 | mix(sums[0], 16) | mix(sums[1], 8) |
+                     mix(sums[2], 0);
+        }
+    }
+}
+
+// On a GPU, the look sheets the screen enlarges are sampled linearly as our own writes interpolate
+// them (a texture has one scale mode a frame: the last of its items decides, all of them drawn at
+// one zoom). The capture stays nearest there: the GPU would mix its edges with straight alpha, so
+// two pieces that fit would let the table through between them, and a piece's rim would darken
+// towards its clear texels' colour. A linear sample at a tile's edge reads half of the
+// neighbouring tile's edge texel, which in the sheets is clear or the faintest shadow.
+void SdlDrawer::ScaleForSize(const DrawItem& item, SDL_Texture* texture) {
+    Upload& up = cache_[item.texture];
+    const float w = std::fabs(item.pos[1].x - item.pos[0].x);
+    const float h = std::fabs(item.pos[3].y - item.pos[0].y);
+    const float tw = std::fabs(item.uv[1].x - item.uv[0].x) * float(up.width);
+    const float th = std::fabs(item.uv[3].y - item.uv[0].y) * float(up.height);
+    const bool linear = !item.texture->cutEdges && w * 4 >= tw * 5 && h * 4 >= th * 5;
+    if (linear == up.linear) return;
+    Flush(batchTexture_);
+    SDL_RenderFlush(renderer_); // what is queued keeps the sampling it was drawn with
+    up.linear = linear;
+    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 bool SameDrawItem(const DrawItem& a, const DrawItem& b) {
@@ -458,11 +613,13 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                               Channel(item.color.a)};
             if (kind == Upright::Nothing) continue;
-            const bool direct = (kind == Upright::Fill && c.a == 255) ||
-                                (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE &&
-                                 c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
-                                 Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))) &&
-                                 Inside(src, {0, 0, t->width(), t->height()}));
+            const bool direct =
+                (kind == Upright::Fill && c.a == 255) ||
+                (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE && c.r == 255 &&
+                 c.g == 255 && c.b == 255 && c.a == 255 &&
+                 (Enlarged(src, dst) ||
+                  (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
+                 Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
@@ -524,6 +681,7 @@ void SdlDrawer::DrawInBatches(const DrawList& list) {
         SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
         if (item.texture && !texture) continue;
         if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
+        if (texture && !item.texture->smooth) ScaleForSize(item, texture);
         kept_.push_back(i);
         keys_.push_back(texture);
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -49,6 +50,7 @@ class SdlDrawer {
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
         bool smooth = true;
+        bool linear = true; // its scale mode
     };
     enum class Upright { Other, Nothing, Fill, Copy };
     struct Part {
@@ -67,6 +69,12 @@ class SdlDrawer {
     bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c, const SDL_Rect& limit);
     bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
                     SDL_Color c, const SDL_Rect& limit);
+    // The enlarged copy of CopyDirect, interpolated between the four nearest texels of the source
+    // rectangle (held at its edges, so a neighbouring tile never shows).
+    void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
+                      const SDL_Rect& part);
+    // A texture drawn without smooth goes linear on a GPU while the screen enlarges it.
+    void ScaleForSize(const DrawItem& item, SDL_Texture* texture);
     enum class Redraw { Whole, Nothing, Part };
     // Draws only what changed, when it can; Whole when the list needs a whole draw.
     Redraw DrawChangedPart(const DrawList& list);
@@ -102,6 +110,12 @@ class SdlDrawer {
     std::vector<SDL_Rect> drawnBounds_; // of the items of drawn_
     std::vector<SDL_Rect> areas_;       // where a frame is drawn again
     std::vector<size_t> changed_;       // the items that differ from drawn_
+    struct Tap {
+        int first, second; // texels, from the source rectangle's corner
+        Uint32 weight;     // of the second, in 256ths
+    };
+    std::vector<Tap> taps_;                  // CopyBilinear's columns, made once a copy
+    std::vector<std::pair<int, int>> spans_; // and its source rows' texels that are not clear
 };
 
 } // namespace tess
