@@ -136,6 +136,19 @@ Vec3 GrabLoosePiece(GameApp& app) {
     return p;
 }
 
+// Runs frame (returning its milliseconds) once per iteration of state, or frames times without
+// one; returns how many frames ran.
+template <typename Frame> int RunFrames(Frame& frame, int frames, benchmark::State* state) {
+    if (!state) {
+        for (int i = 0; i < frames; ++i)
+            frame();
+        return frames;
+    }
+    for (auto _ : *state)
+        state->SetIterationTime(frame() / 1000);
+    return static_cast<int>(state->iterations());
+}
+
 // Milliseconds of one frame of a drag (update and draw together), the mean of frames frames, on a
 // board of pieces x pieces in the front end given.
 double DragFrameMs(int pieces, bool window, int frames, benchmark::State* state) {
@@ -155,22 +168,17 @@ double DragFrameMs(int pieces, bool window, int frames, benchmark::State* state)
         total += ms;
         return ms;
     };
-    if (state) {
-        for (auto _ : *state)
-            state->SetIterationTime(frame() / 1000);
-        frames = static_cast<int>(state->iterations());
-    } else {
-        for (int i = 0; i < frames; ++i)
-            frame();
-    }
+    frames = RunFrames(frame, frames, state);
     Input::Release();
     app->RunFrame();
     app->Stop(0);
     return total / frames;
 }
 
-// A frame of play while dragging a group, headless (arg 0) or in a window (arg 1).
-void BM_PlayFrame(benchmark::State& state) {
+// The body of a frame benchmark: the frame of pieces x pieces (range 0), headless or in a window
+// (range 1), printed beside the 18 x 18 figure of the same run under key, and beside aim if any.
+void FrameBench(benchmark::State& state, const std::string& what,
+                double (*frameMs)(int, bool, int, benchmark::State*), int at18Frames, double aim) {
     const int pieces = static_cast<int>(state.range(0));
     const bool window = state.range(1) != 0;
     if (window && !HaveDisplay()) {
@@ -179,14 +187,19 @@ void BM_PlayFrame(benchmark::State& state) {
         }
         return;
     }
-    const std::string key = window ? "frame window" : "frame headless";
-    const double ms = DragFrameMs(pieces, window, 0, &state);
+    const std::string key = what + (window ? " window" : " headless");
+    const double ms = frameMs(pieces, window, 0, &state);
     if (pieces == 18) At18()[key] = ms;
-    if (!At18().count(key)) At18()[key] = DragFrameMs(18, window, 300, nullptr);
+    if (!At18().count(key)) At18()[key] = frameMs(18, window, at18Frames, nullptr);
     state.counters["frame_ms"] = ms;
     state.counters["at18_ms"] = At18()[key];
-    state.counters["aim_ms"] = pieces > 18 ? 4 : 2;
+    if (aim > 0) state.counters["aim_ms"] = aim;
     state.SetLabel(window ? "window" : "headless");
+}
+
+// A frame of play while dragging a group, headless (arg 0) or in a window (arg 1).
+void BM_PlayFrame(benchmark::State& state) {
+    FrameBench(state, "frame", DragFrameMs, 300, state.range(0) > 18 ? 4 : 2);
 }
 BENCHMARK(BM_PlayFrame)
     ->ArgsProduct({{18, 3, 30, 50}, {0, 1}})
@@ -213,35 +226,14 @@ double ClosestPanMs(int pieces, bool window, int frames, benchmark::State* state
         total += ms;
         return ms;
     };
-    if (state) {
-        for (auto _ : *state)
-            state->SetIterationTime(frame() / 1000);
-        frames = static_cast<int>(state->iterations());
-    } else {
-        for (int i = 0; i < frames; ++i)
-            frame();
-    }
+    frames = RunFrames(frame, frames, state);
     app->Stop(0);
     return total / frames;
 }
 
 // A frame of a pan at the closest zoom, headless (arg 0) or in a window (arg 1).
 void BM_PanFrameClosest(benchmark::State& state) {
-    const int pieces = static_cast<int>(state.range(0));
-    const bool window = state.range(1) != 0;
-    if (window && !HaveDisplay()) {
-        state.SkipWithError("no display: the window's frame is not measured");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    const std::string key = window ? "closest pan window" : "closest pan headless";
-    const double ms = ClosestPanMs(pieces, window, 0, &state);
-    if (pieces == 18) At18()[key] = ms;
-    if (!At18().count(key)) At18()[key] = ClosestPanMs(18, window, 100, nullptr);
-    state.counters["frame_ms"] = ms;
-    state.counters["at18_ms"] = At18()[key];
-    state.SetLabel(window ? "window" : "headless");
+    FrameBench(state, "closest pan", ClosestPanMs, 100, 0);
 }
 BENCHMARK(BM_PanFrameClosest)
     ->ArgsProduct({{18, 50}, {0, 1}})
