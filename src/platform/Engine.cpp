@@ -570,7 +570,12 @@ Object* FindAmong(size_t count, const std::function<Object*(size_t)>& sibling,
                 seen.same += sibling(k)->name == name;
         }
         std::string part = name;
-        if (seen.same > 1) part += "[" + std::to_string(seen.mine) + "]";
+        if (seen.same > 1) {
+            // Appended piece by piece: g++ 12 at -O3 warns falsely on a joined temporary here.
+            part += '[';
+            part += std::to_string(seen.mine);
+            part += ']';
+        }
         ++seen.mine;
         if (path.compare(from, part.size(), part) != 0) continue;
         const size_t end = from + part.size();
