@@ -73,6 +73,10 @@ class SdlDrawer {
     // rectangle (held at its edges, so a neighbouring tile never shows).
     void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                       const SDL_Rect& part);
+    // The copy of CopyDirect the screen shrinks by half or more each way: each pixel the mean of
+    // the texels of the source rectangle it covers.
+    void CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& part);
+    void SpanRows(const Texture& t, const SDL_Rect& src, int first, int last);
     // A texture drawn without smooth goes linear on a GPU while the screen enlarges it.
     void ScaleForSize(const DrawItem& item, SDL_Texture* texture);
     enum class Redraw { Whole, Nothing, Part };
@@ -116,6 +120,7 @@ class SdlDrawer {
     };
     std::vector<Tap> taps_;                  // CopyBilinear's columns, made once a copy
     std::vector<std::pair<int, int>> spans_; // and its source rows' texels that are not clear
+    std::vector<int> starts_;                // CopyBox's first texel of each column
 };
 
 } // namespace tess
