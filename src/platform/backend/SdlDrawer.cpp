@@ -369,7 +369,8 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
     // A tile is mostly clear around its piece: each source row's span of texels that are not
     // (found once a copy, for the rows it reads) bounds the pixels worth mixing.
     const int fromY = part.y - dst.y, toY = fromY + part.h;
-    SpanRows(t, src, tap(fromY, dst.h, src.h).first, tap(toY - 1, dst.h, src.h).second);
+    SpanRows(t, src, tap(fromY, dst.h, src.h).first, tap(toY - 1, dst.h, src.h).second,
+             taps_.front().first, taps_.back().second);
     for (int y = fromY; y < toY; ++y) {
         const Tap ty = tap(y, dst.h, src.h);
         const uint32_t* upper = rowAt(ty.first);
@@ -441,16 +442,27 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
     }
 }
 
-// Rows first to last of the source rectangle: the span of each one's texels that are not clear.
-void SdlDrawer::SpanRows(const Texture& t, const SDL_Rect& src, int first, int last) {
+// Rows first to last of the source rectangle: the span of each one's texels that are not clear,
+// among its columns from to to (those the pixels drawn read).
+void SdlDrawer::SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from,
+                         int to) {
     spans_.resize(static_cast<size_t>(src.h));
     for (int r = first; r <= last; ++r) {
         const uint32_t* row =
             t.Data() + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) +
             src.x;
-        int lo = 0, hi = src.w - 1;
+        // Eight texels at a time over the clear margins (a shrunk copy reads every row of its
+        // tile), then one at a time.
+        const auto clear8 = [](const uint32_t* p) {
+            return ((p[0] | p[1] | p[2] | p[3] | p[4] | p[5] | p[6] | p[7]) >> 24) == 0;
+        };
+        int lo = from, hi = to;
+        while (lo + 7 <= hi && clear8(row + lo))
+            lo += 8;
         while (lo <= hi && (row[lo] >> 24) == 0)
             ++lo;
+        while (hi - 7 >= lo && clear8(row + hi - 7))
+            hi -= 8;
         while (hi >= lo && (row[hi] >> 24) == 0)
             --hi;
         spans_[static_cast<size_t>(r)] = {lo, lo > hi ? -1 : hi}; // a clear row joins as nothing
@@ -475,7 +487,8 @@ void SdlDrawer::CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& d
     starts_.resize(static_cast<size_t>(part.w) + 1);
     for (int x = fromX; x <= toX; ++x)
         starts_[static_cast<size_t>(x - fromX)] = start(x, dst.w, src.w);
-    SpanRows(t, src, start(fromY, dst.h, src.h), start(toY, dst.h, src.h) - 1);
+    SpanRows(t, src, start(fromY, dst.h, src.h), start(toY, dst.h, src.h) - 1, starts_.front(),
+             starts_.back() - 1);
     const uint32_t* data = t.Data();
     const bool cut = t.cutEdges;
     for (int y = fromY; y < toY; ++y) {
@@ -496,9 +509,28 @@ void SdlDrawer::CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& d
             fromX + static_cast<int>(std::partition_point(begin, starts_.end() - 1,
                                                           [&](int s) { return s <= hi; }) -
                                      begin);
-        const uint32_t* first =
-            data + static_cast<size_t>(t.height() - 1 - (src.y + r0)) * size_t(t.width()) + src.x;
-        const ptrdiff_t down = -ptrdiff_t(t.width()); // the next row of the source rectangle
+        // Down the pixel row's texel rows first, a sum a texel column (one pass along each row,
+        // which the compiler does several columns at a time), then across each pixel's columns.
+        const int from = starts_[static_cast<size_t>(x0 - fromX)];
+        const int to = starts_[static_cast<size_t>(x1 - fromX)];
+        const size_t width = static_cast<size_t>(to - from);
+        sums_.assign(4 * width, 0);
+        Uint32* const sumA = sums_.data();
+        Uint32* const sumR = sumA + width;
+        Uint32* const sumG = sumR + width;
+        Uint32* const sumB = sumG + width;
+        for (int r = r0; r < r1; ++r) {
+            const uint32_t* row =
+                data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) +
+                size_t(src.x + from);
+            for (size_t c = 0; c < width; ++c) {
+                const Uint32 p = row[c], a = p >> 24;
+                sumA[c] += a;
+                sumR[c] += a * ((p >> 16) & 0xff);
+                sumG[c] += a * ((p >> 8) & 0xff);
+                sumB[c] += a * (p & 0xff);
+            }
+        }
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                               static_cast<size_t>(dst.y + y) * surface_->pitch) +
                     dst.x;
@@ -507,15 +539,12 @@ void SdlDrawer::CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& d
             const int c0 = starts_[static_cast<size_t>(x - fromX)];
             const int c1 = starts_[static_cast<size_t>(x - fromX) + 1];
             Uint32 alpha = 0, red = 0, green = 0, blue = 0; // alpha, and each colour by its alpha
-            const uint32_t* row = first;
-            for (Uint32 r = 0; r < rows; ++r, row += down)
-                for (int c = c0; c < c1; ++c) {
-                    const Uint32 p = row[c], a = p >> 24;
-                    alpha += a;
-                    red += a * ((p >> 16) & 0xff);
-                    green += a * ((p >> 8) & 0xff);
-                    blue += a * (p & 0xff);
-                }
+            for (size_t c = size_t(c0 - from); c < size_t(c1 - from); ++c) {
+                alpha += sumA[c];
+                red += sumR[c];
+                green += sumG[c];
+                blue += sumB[c];
+            }
             if (alpha == 0) continue;
             const Uint32 n = rows * Uint32(c1 - c0), full = 255 * n;
             if (cut || alpha == full) {

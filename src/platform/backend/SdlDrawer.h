@@ -76,7 +76,7 @@ class SdlDrawer {
     // The copy of CopyDirect the screen shrinks by half or more each way: each pixel the mean of
     // the texels of the source rectangle it covers.
     void CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& part);
-    void SpanRows(const Texture& t, const SDL_Rect& src, int first, int last);
+    void SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from, int to);
     // A texture drawn without smooth goes linear on a GPU while the screen enlarges it.
     void ScaleForSize(const DrawItem& item, SDL_Texture* texture);
     enum class Redraw { Whole, Nothing, Part };
@@ -121,6 +121,7 @@ class SdlDrawer {
     std::vector<Tap> taps_;                  // CopyBilinear's columns, made once a copy
     std::vector<std::pair<int, int>> spans_; // and its source rows' texels that are not clear
     std::vector<int> starts_;                // CopyBox's first texel of each column
+    std::vector<Uint32> sums_;               // and its sums down each texel column
 };
 
 } // namespace tess
