@@ -238,7 +238,8 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
     if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
-    if (const bool enlarged = Enlarged(src, dst); enlarged || Shrunk(src, dst)) {
+    if (const bool enlarged = Enlarged(src, dst);
+        enlarged || (averageShrunk_ && Shrunk(src, dst))) {
         // SDL has no such copy to match, so it may reach past the screen or its clip: at the
         // closest zoom most pieces do.
         SDL_RenderFlush(renderer_);
@@ -746,7 +747,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                 (kind == Upright::Fill && c.a == 255) ||
                 (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255 &&
-                 (Enlarged(src, dst) || Shrunk(src, dst) ||
+                 (Enlarged(src, dst) || (averageShrunk_ && Shrunk(src, dst)) ||
                   (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {

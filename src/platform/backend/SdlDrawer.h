@@ -40,6 +40,9 @@ class SdlDrawer {
     // Whether it knows what its surface shows (its surface takes the direct writes), so that a
     // Draw that changes nothing says so.
     bool KeepsWhatItShows() const { return surface_ != nullptr; }
+    // Off: copies the screen shrinks take the nearest texel, as SDL's own path does (so that its
+    // pixels can be held to SDL's).
+    void AverageShrunk(bool on) { averageShrunk_ = on; }
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
     bool SavePng(const std::string& path);
 
@@ -98,6 +101,7 @@ class SdlDrawer {
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     bool software_ = false; // SDL's software renderer: upright quads go out as blits
+    bool averageShrunk_ = true;
     // The software renderer's surface: opaque rectangles and nearest-texel copies are written
     // into it here, as SDL's software path would write them, without its per-pixel general path.
     SDL_Surface* surface_ = nullptr;
