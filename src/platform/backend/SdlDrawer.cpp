@@ -448,10 +448,23 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
 void SdlDrawer::SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from,
                          int to) {
     spans_.resize(static_cast<size_t>(src.h));
+    const auto rowAt = [&](int r) {
+        return t.Data() + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) +
+               src.x;
+    };
+    // A tile's rows lie a page's width apart, each a wait for memory at the whole table: the rows
+    // to come are asked for a few ahead, at both ends of the scan, so that their waits overlap.
+    constexpr int kRowsAhead = 6;
+    for (int r = first; r <= std::min(last, first + kRowsAhead - 1); ++r) {
+        __builtin_prefetch(rowAt(r) + from);
+        __builtin_prefetch(rowAt(r) + to);
+    }
     for (int r = first; r <= last; ++r) {
-        const uint32_t* row =
-            t.Data() + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) +
-            src.x;
+        if (r + kRowsAhead <= last) {
+            __builtin_prefetch(rowAt(r + kRowsAhead) + from);
+            __builtin_prefetch(rowAt(r + kRowsAhead) + to);
+        }
+        const uint32_t* row = rowAt(r);
         // Eight texels at a time over the clear margins (a shrunk copy reads every row of its
         // tile), then one at a time.
         const auto clear8 = [](const uint32_t* p) {
