@@ -453,17 +453,18 @@ void SdlDrawer::SpanRows(const Texture& t, const SDL_Rect& src, int first, int l
                src.x;
     };
     // A tile's rows lie a page's width apart, each a wait for memory at the whole table: the rows
-    // to come are asked for a few ahead, at both ends of the scan, so that their waits overlap.
+    // to come are asked for a few ahead, all their columns read here, so that their waits overlap.
     constexpr int kRowsAhead = 6;
-    for (int r = first; r <= std::min(last, first + kRowsAhead - 1); ++r) {
-        __builtin_prefetch(rowAt(r) + from);
-        __builtin_prefetch(rowAt(r) + to);
-    }
+    const auto ask = [&](int r) {
+        const auto* bytes = reinterpret_cast<const char*>(rowAt(r));
+        for (int b = from * 4; b < to * 4; b += 64)
+            __builtin_prefetch(bytes + b);
+        __builtin_prefetch(bytes + to * 4);
+    };
+    for (int r = first; r <= std::min(last, first + kRowsAhead - 1); ++r)
+        ask(r);
     for (int r = first; r <= last; ++r) {
-        if (r + kRowsAhead <= last) {
-            __builtin_prefetch(rowAt(r + kRowsAhead) + from);
-            __builtin_prefetch(rowAt(r + kRowsAhead) + to);
-        }
+        if (r + kRowsAhead <= last) ask(r + kRowsAhead);
         const uint32_t* row = rowAt(r);
         // Eight texels at a time over the clear margins (a shrunk copy reads every row of its
         // tile), then one at a time.
