@@ -208,9 +208,9 @@ BENCHMARK(BM_PlayFrame)
 
 // Milliseconds of one frame of a pan at the closest zoom (the capture enlarged on every piece on
 // screen, the whole screen drawn anew each frame), the mean of frames frames.
-double ClosestPanMs(int pieces, bool window, int frames, benchmark::State* state) {
+double PanMs(int pieces, bool window, int frames, benchmark::State* state, bool closest) {
     auto app = AppOnJigsaw(pieces, window);
-    Script(*app, "wheel 360 305 40\nframes 2\n"); // over loose pieces
+    if (closest) Script(*app, "wheel 360 305 40\nframes 2\n"); // over loose pieces
     PlayView* view = PlayView::Main();
     if (!view) throw std::runtime_error("no view of the table");
     double total = 0;
@@ -218,7 +218,10 @@ double ClosestPanMs(int pieces, bool window, int frames, benchmark::State* state
     auto frame = [&] {
         // Back and forth, 6 pixels a frame.
         step = (step + 1) % 40;
-        view->PanBy(Vec3(step < 20 ? 6.0f : -6.0f, step < 20 ? 3.0f : -3.0f, 0));
+        if (closest)
+            view->PanBy(Vec3(step < 20 ? 6.0f : -6.0f, step < 20 ? 3.0f : -3.0f, 0));
+        else // the whole view pans nowhere: a small zoom step in, then back
+            view->ZoomBy(step % 2 ? 1.02f : 1 / 1.02f);
         const auto t0 = Clock::now();
         app->RunFrame();
         if (!window) app->DrawScreen();
@@ -231,11 +234,30 @@ double ClosestPanMs(int pieces, bool window, int frames, benchmark::State* state
     return total / frames;
 }
 
+double ClosestPanMs(int pieces, bool window, int frames, benchmark::State* state) {
+    return PanMs(pieces, window, frames, state, true);
+}
+
+// A frame of a small zoom step at the whole table (every piece's copy shrunk, the whole screen
+// drawn anew).
+double WholeZoomMs(int pieces, bool window, int frames, benchmark::State* state) {
+    return PanMs(pieces, window, frames, state, false);
+}
+
 // A frame of a pan at the closest zoom, headless (arg 0) or in a window (arg 1).
 void BM_PanFrameClosest(benchmark::State& state) {
     FrameBench(state, "closest pan", ClosestPanMs, 100, 0);
 }
 BENCHMARK(BM_PanFrameClosest)
+    ->ArgsProduct({{18, 50}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A frame of a zoom step at the whole table, headless (arg 0) or in a window (arg 1).
+void BM_ZoomFrameWhole(benchmark::State& state) {
+    FrameBench(state, "whole zoom", WholeZoomMs, 100, 0);
+}
+BENCHMARK(BM_ZoomFrameWhole)
     ->ArgsProduct({{18, 50}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

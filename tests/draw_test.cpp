@@ -1,6 +1,7 @@
 // The headless draw writes opaque rectangles and nearest-texel copies straight into its surface
 // instead of going through SDL's software renderer. Guard: every screen the scenarios show comes
-// out pixel for pixel as SDL's own path draws it.
+// out pixel for pixel as SDL's own path draws it (with the copies it shrinks taking the nearest
+// texel, as SDL's do).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,9 +140,14 @@ TEST_F(DrawTest, DirectDrawMatchesSdlsSoftwarePathOnEveryScreen) {
         }
         DrawList list;
         Renderer::BuildScreen(list);
-        Canvas direct(c.width, c.height, true), sdl(c.width, c.height, false);
+        // Shrunk copies are averaged, which SDL has no path for: held to SDL with them nearest
+        // (the screens are drawn averaged too, so that the sanitizers see that path on them).
+        Canvas direct(c.width, c.height, true), sdl(c.width, c.height, false),
+            averaged(c.width, c.height, true);
+        direct.drawer->AverageShrunk(false);
         direct.drawer->Draw(list);
         sdl.drawer->Draw(list);
+        averaged.drawer->Draw(list);
         const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
         EXPECT_TRUE(a == b) << FirstDifference(a, b, c.width);
         app->Stop(0);
@@ -181,7 +187,7 @@ TEST(DirectDraw, EveryAlphaEveryScaleAndTheCasesLeftToSdl) {
     list.push_back(Quad(0, 0, 320, 240, {0.2f, 0.6f, 0.3f, 1})); // opaque fill
     list.push_back(Quad(10, 10, 74, 42, white, &atlas));         // same size
     list.push_back(Quad(80, 10, 147, 45, white, &atlas));        // 1.06 x, as pieces are
-    list.push_back(Quad(150, 10, 181, 25, white, &atlas));       // smaller
+    list.push_back(Quad(150, 10, 190, 30, white, &atlas));       // smaller, by less than half
     list.push_back(Quad(10, 60, 87, 98, white, &atlas));         // 1.2 x, still nearest
     list.push_back(Quad(210, 60, 228, 69, white, &atlas, {0.25f, 0.5f, 0.5f, 0.25f})); // part
     list.push_back(Quad(290, 200, 360, 260, white, &atlas));              // off the edge: SDL's
@@ -355,6 +361,135 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
         }
 }
 
+// Copies the screen shrinks by half or more are drawn with the mean of the texels each pixel
+// covers, never reading past their own tile. On blocks of one texel repeated, one block a pixel,
+// the mean is that texel, so the pixels are those of SDL's nearest copy (whatever texel of the
+// block it picks); a block of mixed texels gives their mean, which no nearest copy would.
+TEST(DirectDraw, ShrunkCopiesAverageTheTexelsOfTheirOwnTile) {
+    const Color white{1, 1, 1, 1};
+    // Two tiles of 16 x 16 side by side: the left one of 4 x 4 blocks, each one texel repeated
+    // (every alpha from clear to opaque among them), the right one opaque blue.
+    Texture blocks(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t b = uint32_t((y / 4) * 4 + x / 4);
+            blocks.SetPixel(x, y,
+                            x < 16 ? uint32_t(b * 17) << 24 | ((b * 2654435761u) & 0xfcfcfcu)
+                                   : 0xff0000ffu);
+        }
+    blocks.smooth = false;
+    const Rect leftTile{0, 0, 0.5f, 1};
+    struct Case {
+        const char* what;
+        float x0, y0, size; // 4 shrinks it 4x (a block a pixel), 8 shrinks it 2x
+        Color under;
+    };
+    const Case cases[] = {
+        {"4x over grey", 5, 5, 4, {0.5f, 0.5f, 0.5f, 1}},
+        {"4x over white, at the screen's corner", 0, 0, 4, {1, 1, 1, 1}},
+        {"2x over black", 11, 7, 8, {0, 0, 0, 1}},
+        {"2x reaching past the screen's far edges", 26, 27, 8, {0.2f, 0.7f, 0.1f, 1}},
+        {"2x reaching past the screen's corner", -3, -5, 8, {0.2f, 0.7f, 0.1f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawList list{
+            Quad(0, 0, 32, 32, c.under),
+            Quad(c.x0, c.y0, c.x0 + c.size, c.y0 + c.size, white, &blocks, leftTile)};
+        Canvas ours(32, 32, true), sdl(32, 32, false);
+        ours.drawer->Draw(list);
+        sdl.drawer->Draw(list);
+        // SDL cannot draw past the screen: compare where its copy lies wholly on the screen.
+        if (c.x0 >= 0 && c.y0 >= 0 && c.x0 + c.size <= 32 && c.y0 + c.size <= 32) {
+            const std::vector<uint32_t> a = ours.Pixels(), b = sdl.Pixels();
+            EXPECT_TRUE(a == b) << FirstDifference(a, b, 32);
+        }
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                EXPECT_NE(At(ours, x, y), 0xff0000ffu)
+                    << "the blue tile shows at " << x << ", " << y;
+    }
+
+    // Mixed blocks: a checker of black and white texels, opaque, and one of clear and white.
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "clear and white" : "black and white");
+        Texture checker(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                checker.SetPixel(x, y, (x + y) % 2 ? 0xffffffffu : clear ? 0u : 0xff000000u);
+        checker.smooth = false;
+        for (const int size : {4, 2}) {
+            Canvas ours(10, 10, true);
+            ours.drawer->Draw({Quad(0, 0, 10, 10, {0, 0, 0, 1}),
+                               Quad(1, 1, 1 + float(size), 1 + float(size), white, &checker)});
+            for (int y = 1; y <= size; ++y)
+                for (int x = 1; x <= size; ++x)
+                    for (int shift : {16, 8, 0}) { // half white, over black either way
+                        const int v = Channel(At(ours, x, y), shift);
+                        EXPECT_TRUE(v == 127 || v == 128) << v << " at " << x << ", " << y;
+                    }
+        }
+    }
+
+    // Cut edges: a pixel is the mean colour of its opaque texels where they are at least a quarter
+    // of its texels, else it leaves what lies below. Shrunk 4x, each pixel owns a 4 x 4 block of
+    // which the first k texels (row by row) are opaque, red or green, the rest clear.
+    {
+        Texture cut(16, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int k = 2 + x / 4 * 2; // 2, 4, 6, 8 texels of the block opaque
+                const int i = (3 - y) * 4 + x % 4;
+                cut.SetPixel(x, y, i < k ? (i % 2 ? 0xffff0000u : 0xff00ff00u) : 0x00ff0000u);
+            }
+        cut.smooth = false;
+        cut.cutEdges = true;
+        Canvas ours(8, 4, true);
+        ours.drawer->Draw({Quad(0, 0, 8, 4, {0, 0, 1, 1}), Quad(2, 1, 6, 2, white, &cut)});
+        EXPECT_EQ(At(ours, 2, 1), 0xff0000ffu) << "2 of 16 texels cover the pixel";
+        for (int x = 3; x < 6; ++x) // as many red as green: their mean, opaque
+            EXPECT_EQ(At(ours, x, 1), 0xff808000u) << "pixel " << x;
+    }
+
+    // Pieces that fit (their alphas add up to one on every texel) leave no pixel of the table
+    // between them, shrunk by any amount: two, a corner of one biting into the other, and four
+    // whose corners meet in the middle, drawn at the same place over blue.
+    struct Fit {
+        const char* what;
+        int pieces;
+        std::function<int(int, int)> owner; // which piece texel (x, y) of 24 x 24 belongs to
+    };
+    const Fit fits[] = {
+        {"two", 2, [](int x, int y) { return x + 2 * y < 30 || (x > 18 && y > 18) ? 0 : 1; }},
+        {"four", 4, [](int x, int y) { return (x >= 11) + 2 * (y >= 13); }},
+    };
+    const uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xffffff00u, 0xff00ffffu};
+    for (const Fit& fit : fits)
+        for (const int size : {12, 8, 6, 5, 3}) {
+            SCOPED_TRACE(std::string(fit.what) + " shrunk to " + std::to_string(size));
+            Texture cut(24 * fit.pieces, 24);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x)
+                    for (int k = 0; k < fit.pieces; ++k)
+                        cut.SetPixel(x + 24 * k, y,
+                                     fit.owner(x, y) == k ? colours[k] : colours[k] & 0xffffffu);
+            cut.smooth = false;
+            cut.cutEdges = true;
+            const float s = float(size), w = 1.0f / float(fit.pieces);
+            Canvas all(16, 16, true);
+            DrawList list{Quad(0, 0, 16, 16, {0, 0, 1, 1})};
+            for (int k = 0; k < fit.pieces; ++k)
+                list.push_back(Quad(1, 1, 1 + s, 1 + s, white, &cut, {w * float(k), 0, w, 1}));
+            all.drawer->Draw(list);
+            for (int y = 1; y < 1 + size; ++y)
+                for (int x = 1; x < 1 + size; ++x) {
+                    const uint32_t p = At(all, x, y);
+                    EXPECT_NE(p, 0xff0000ffu) << "the table shows at " << x << ", " << y;
+                    EXPECT_EQ(p >> 24, 0xffu);
+                }
+        }
+}
+
 // A frame that differs from the last in a few items is drawn again only around them; whatever the
 // change, the surface must then hold what a whole draw of the new list gives.
 TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
@@ -385,6 +520,9 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
         clipped.clip = true;
         clipped.clipRect = {290, 10, 100, 60};
         list.push_back(clipped);
+        list.push_back(Quad(100, 180, 121, 190, white, &atlas));                   // shrunk 3 x
+        list.push_back(Quad(150, 200, 158, 208, white, &cut, {0, 0, 0.5f, 1}));    // cut, shrunk 2x
+        list.push_back(Quad(316, 232, 324, 240, white, &cut, {0.5f, 0, 0.5f, 1})); // past the edge
         list.push_back(Quad(30, 150, 94, 182, white, &atlas)); // the one that moves
         return list;
     };
@@ -442,6 +580,18 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
                  p = p + Vec2(170, -30);
              for (Vec2& p : l[9].pos)
                  p = p + Vec2(0.6f, 0.3f);
+         }},
+        {"a piece moved over the shrunk ones",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(87.3f, 33.6f);
+         }},
+        {"a shrunk one moved by part of a pixel, under a piece",
+         [](DrawList& l) {
+             for (Vec2& p : l.back().pos)
+                 p = p + Vec2(105, 40);
+             for (Vec2& p : l[12].pos)
+                 p = p + Vec2(0.6f, -0.7f);
          }},
         {"the label changed and a piece moved far from it (apart, most of the screen)",
          [](DrawList& l) {

@@ -189,6 +189,17 @@ bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
     return int64_t(dst.w) * 4 >= int64_t(src.w) * 5 && int64_t(dst.h) * 4 >= int64_t(src.h) * 5;
 }
 
+// The most texels one pixel of a shrunk copy averages: their sums stay within 32 bits.
+constexpr int64_t kMostTexelsAPixel = 65536;
+
+// A copy the screen shrinks by half or more each way (the whole table of a big board): each pixel
+// the mean of the texels it covers rather than one of them, which would show as noise. Between
+// that and 1:1 the nearest texel keeps its cost.
+bool Shrunk(const SDL_Rect& src, const SDL_Rect& dst) {
+    return int64_t(src.w) >= int64_t(dst.w) * 2 && int64_t(src.h) >= int64_t(dst.h) * 2 &&
+           int64_t(src.w / dst.w + 1) * (src.h / dst.h + 1) <= kMostTexelsAPixel;
+}
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
     return r.x >= bounds.x && r.y >= bounds.y && r.x + r.w <= bounds.x + bounds.w &&
            r.y + r.h <= bounds.y + bounds.h;
@@ -227,7 +238,8 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
     if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
-    if (Enlarged(src, dst)) {
+    if (const bool enlarged = Enlarged(src, dst);
+        enlarged || (averageShrunk_ && Shrunk(src, dst))) {
         // SDL has no such copy to match, so it may reach past the screen or its clip: at the
         // closest zoom most pieces do.
         SDL_RenderFlush(renderer_);
@@ -238,7 +250,10 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
             const SDL_Rect clip = ClipOf(item);
             if (!SDL_IntersectRect(&part, &clip, &part)) return true;
         }
-        CopyBilinear(*t, src, dst, part);
+        if (enlarged)
+            CopyBilinear(*t, src, dst, part);
+        else
+            CopyBox(*t, src, dst, part);
         return true;
     }
     if (!Inside(dst, {0, 0, surface_->w, surface_->h})) return false;
@@ -355,18 +370,8 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
     // A tile is mostly clear around its piece: each source row's span of texels that are not
     // (found once a copy, for the rows it reads) bounds the pixels worth mixing.
     const int fromY = part.y - dst.y, toY = fromY + part.h;
-    const int firstRow = tap(fromY, dst.h, src.h).first,
-              lastRow = tap(toY - 1, dst.h, src.h).second;
-    spans_.resize(static_cast<size_t>(src.h));
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const uint32_t* row = rowAt(r);
-        int lo = 0, hi = src.w - 1;
-        while (lo <= hi && (row[lo] >> 24) == 0)
-            ++lo;
-        while (hi >= lo && (row[hi] >> 24) == 0)
-            --hi;
-        spans_[static_cast<size_t>(r)] = {lo, lo > hi ? -1 : hi}; // a clear row joins as nothing
-    }
+    SpanRows(t, src, tap(fromY, dst.h, src.h).first, tap(toY - 1, dst.h, src.h).second,
+             taps_.front().first, taps_.back().second);
     for (int y = fromY; y < toY; ++y) {
         const Tap ty = tap(y, dst.h, src.h);
         const uint32_t* upper = rowAt(ty.first);
@@ -434,6 +439,145 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
             };
             out[x] = (a + By255(keep * (d >> 24))) << 24 | mix(sums[0], 16) | mix(sums[1], 8) |
                      mix(sums[2], 0);
+        }
+    }
+}
+
+// Rows first to last of the source rectangle: the span of each one's texels that are not clear,
+// among its columns from to to (those the pixels drawn read).
+void SdlDrawer::SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from,
+                         int to) {
+    spans_.resize(static_cast<size_t>(src.h));
+    const auto rowAt = [&](int r) {
+        return t.Data() + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) +
+               src.x;
+    };
+    // A tile's rows lie a page's width apart, each a wait for memory at the whole table: the rows
+    // to come are asked for a few ahead, all their columns read here, so that their waits overlap.
+    constexpr int kRowsAhead = 6;
+    const auto ask = [&](int r) {
+        const auto* bytes = reinterpret_cast<const char*>(rowAt(r));
+        for (int b = from * 4; b < to * 4; b += 64)
+            __builtin_prefetch(bytes + b);
+        __builtin_prefetch(bytes + to * 4);
+    };
+    for (int r = first; r <= std::min(last, first + kRowsAhead - 1); ++r)
+        ask(r);
+    for (int r = first; r <= last; ++r) {
+        if (r + kRowsAhead <= last) ask(r + kRowsAhead);
+        const uint32_t* row = rowAt(r);
+        // Eight texels at a time over the clear margins (a shrunk copy reads every row of its
+        // tile), then one at a time.
+        const auto clear8 = [](const uint32_t* p) {
+            return ((p[0] | p[1] | p[2] | p[3] | p[4] | p[5] | p[6] | p[7]) >> 24) == 0;
+        };
+        int lo = from, hi = to;
+        while (lo + 7 <= hi && clear8(row + lo))
+            lo += 8;
+        while (lo <= hi && (row[lo] >> 24) == 0)
+            ++lo;
+        while (hi - 7 >= lo && clear8(row + hi - 7))
+            hi -= 8;
+        while (hi >= lo && (row[hi] >> 24) == 0)
+            --hi;
+        spans_[static_cast<size_t>(r)] = {lo, lo > hi ? -1 : hi}; // a clear row joins as nothing
+    }
+}
+
+// The texels of the source rectangle are shared out among the pixels, each texel to the pixel its
+// centre falls in (two or more each way, as the copy shrinks by half or more), and each pixel gets
+// their mean, colours weighted by alpha, so nothing of a neighbouring tile is ever read and a
+// block of one texel repeated gives that texel's own blend. A texture of cut edges gets the mean
+// colour, opaque, where its texels are at least a quarter covered, and nothing elsewhere: as for
+// the enlarged copy, where pieces that fit meet one of them reaches a quarter, so their seams show
+// no dot of the table. Other textures are blended with the mean alpha.
+void SdlDrawer::CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
+                        const SDL_Rect& part) {
+    // The first texel of pixel i of n over m texels: the first whose centre is not left of it.
+    const auto start = [](int i, int n, int m) {
+        return static_cast<int>((int64_t(2 * i) * m + n - 1) / (int64_t(2) * n));
+    };
+    const int fromX = part.x - dst.x, toX = fromX + part.w;
+    const int fromY = part.y - dst.y, toY = fromY + part.h;
+    starts_.resize(static_cast<size_t>(part.w) + 1);
+    for (int x = fromX; x <= toX; ++x)
+        starts_[static_cast<size_t>(x - fromX)] = start(x, dst.w, src.w);
+    SpanRows(t, src, start(fromY, dst.h, src.h), start(toY, dst.h, src.h) - 1, starts_.front(),
+             starts_.back() - 1);
+    const uint32_t* data = t.Data();
+    const bool cut = t.cutEdges;
+    for (int y = fromY; y < toY; ++y) {
+        const int r0 = start(y, dst.h, src.h), r1 = start(y + 1, dst.h, src.h);
+        int lo = src.w, hi = -1;
+        for (int r = r0; r < r1; ++r) {
+            lo = std::min(lo, spans_[static_cast<size_t>(r)].first);
+            hi = std::max(hi, spans_[static_cast<size_t>(r)].second);
+        }
+        if (lo > hi) continue; // every row clear
+        // The pixels whose texels reach into the span (pixel x holds starts_[x] up to the next).
+        const auto begin = starts_.begin();
+        const int x0 =
+            fromX + static_cast<int>(std::partition_point(begin + 1, starts_.end(),
+                                                          [&](int s) { return s <= lo; }) -
+                                     (begin + 1));
+        const int x1 =
+            fromX + static_cast<int>(std::partition_point(begin, starts_.end() - 1,
+                                                          [&](int s) { return s <= hi; }) -
+                                     begin);
+        // Down the pixel row's texel rows first, a sum a texel column (one pass along each row,
+        // which the compiler does several columns at a time), then across each pixel's columns.
+        const int from = starts_[static_cast<size_t>(x0 - fromX)];
+        const int to = starts_[static_cast<size_t>(x1 - fromX)];
+        const size_t width = static_cast<size_t>(to - from);
+        sums_.assign(4 * width, 0);
+        Uint32* const sumA = sums_.data();
+        Uint32* const sumR = sumA + width;
+        Uint32* const sumG = sumR + width;
+        Uint32* const sumB = sumG + width;
+        for (int r = r0; r < r1; ++r) {
+            const uint32_t* row =
+                data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) +
+                size_t(src.x + from);
+            for (size_t c = 0; c < width; ++c) {
+                const Uint32 p = row[c], a = p >> 24;
+                sumA[c] += a;
+                sumR[c] += a * ((p >> 16) & 0xff);
+                sumG[c] += a * ((p >> 8) & 0xff);
+                sumB[c] += a * (p & 0xff);
+            }
+        }
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                              static_cast<size_t>(dst.y + y) * surface_->pitch) +
+                    dst.x;
+        const Uint32 rows = Uint32(r1 - r0);
+        for (int x = x0; x < x1; ++x) {
+            const int c0 = starts_[static_cast<size_t>(x - fromX)];
+            const int c1 = starts_[static_cast<size_t>(x - fromX) + 1];
+            Uint32 alpha = 0, red = 0, green = 0, blue = 0; // alpha, and each colour by its alpha
+            for (size_t c = size_t(c0 - from); c < size_t(c1 - from); ++c) {
+                alpha += sumA[c];
+                red += sumR[c];
+                green += sumG[c];
+                blue += sumB[c];
+            }
+            if (alpha == 0) continue;
+            const Uint32 n = rows * Uint32(c1 - c0), full = 255 * n;
+            if (cut || alpha == full) {
+                if (alpha * 4 < full) continue;
+                const Uint32 half = alpha / 2;
+                out[x] = 0xff000000u | ((red + half) / alpha) << 16 |
+                         ((green + half) / alpha) << 8 | ((blue + half) / alpha);
+                continue;
+            }
+            // The mean, premultiplied, then over, divided by 255 and cut as the nearest copy's
+            // blend (which a block of one texel gives exactly).
+            const Uint32 a = (alpha + n / 2) / n, keep = 255 - a, d = out[x];
+            if (a == 0) continue;
+            const auto mix = [&](Uint32 sum, int shift) {
+                return (By255((sum + n / 2) / n) + By255(keep * ((d >> shift) & 0xff))) << shift;
+            };
+            out[x] =
+                (a + By255(keep * (d >> 24))) << 24 | mix(red, 16) | mix(green, 8) | mix(blue, 0);
         }
     }
 }
@@ -617,7 +761,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                 (kind == Upright::Fill && c.a == 255) ||
                 (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255 &&
-                 (Enlarged(src, dst) ||
+                 (Enlarged(src, dst) || (averageShrunk_ && Shrunk(src, dst)) ||
                   (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {

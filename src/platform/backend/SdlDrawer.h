@@ -40,6 +40,9 @@ class SdlDrawer {
     // Whether it knows what its surface shows (its surface takes the direct writes), so that a
     // Draw that changes nothing says so.
     bool KeepsWhatItShows() const { return surface_ != nullptr; }
+    // Off: copies the screen shrinks take the nearest texel, as SDL's own path does (so that its
+    // pixels can be held to SDL's).
+    void AverageShrunk(bool on) { averageShrunk_ = on; }
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
     bool SavePng(const std::string& path);
 
@@ -73,6 +76,10 @@ class SdlDrawer {
     // rectangle (held at its edges, so a neighbouring tile never shows).
     void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                       const SDL_Rect& part);
+    // The copy of CopyDirect the screen shrinks by half or more each way: each pixel the mean of
+    // the texels of the source rectangle it covers.
+    void CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& part);
+    void SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from, int to);
     // A texture drawn without smooth goes linear on a GPU while the screen enlarges it.
     void ScaleForSize(const DrawItem& item, SDL_Texture* texture);
     enum class Redraw { Whole, Nothing, Part };
@@ -94,6 +101,7 @@ class SdlDrawer {
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     bool software_ = false; // SDL's software renderer: upright quads go out as blits
+    bool averageShrunk_ = true;
     // The software renderer's surface: opaque rectangles and nearest-texel copies are written
     // into it here, as SDL's software path would write them, without its per-pixel general path.
     SDL_Surface* surface_ = nullptr;
@@ -116,6 +124,8 @@ class SdlDrawer {
     };
     std::vector<Tap> taps_;                  // CopyBilinear's columns, made once a copy
     std::vector<std::pair<int, int>> spans_; // and its source rows' texels that are not clear
+    std::vector<int> starts_;                // CopyBox's first texel of each column
+    std::vector<Uint32> sums_;               // and its sums down each texel column
 };
 
 } // namespace tess
