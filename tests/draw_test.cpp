@@ -361,7 +361,7 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
         }
 }
 
-// Copies the screen shrinks by half or more are drawn with the mean of the texels each pixel
+// Copies the screen shrinks to a third or less are drawn with the mean of the texels each pixel
 // covers, never reading past their own tile. On blocks of one texel repeated, one block a pixel,
 // the mean is that texel, so the pixels are those of SDL's nearest copy (whatever texel of the
 // block it picks); a block of mixed texels gives their mean, which no nearest copy would.
@@ -381,7 +381,7 @@ TEST(DirectDraw, ShrunkCopiesAverageTheTexelsOfTheirOwnTile) {
     const Rect leftTile{0, 0, 0.5f, 1};
     struct Case {
         const char* what;
-        float x0, y0, size; // 4 shrinks it 4x (a block a pixel), 8 shrinks it 2x
+        float x0, y0, size; // 4 shrinks it 4x (a block a pixel), 8 shrinks it 2x (nearest)
         Color under;
     };
     const Case cases[] = {
@@ -418,7 +418,7 @@ TEST(DirectDraw, ShrunkCopiesAverageTheTexelsOfTheirOwnTile) {
             for (int x = 0; x < 8; ++x)
                 checker.SetPixel(x, y, (x + y) % 2 ? 0xffffffffu : clear ? 0u : 0xff000000u);
         checker.smooth = false;
-        for (const int size : {4, 2}) {
+        for (const int size : {4, 2, 1}) { // 2x (still nearest), 4x and 8x (averaged)
             Canvas ours(10, 10, true);
             ours.drawer->Draw({Quad(0, 0, 10, 10, {0, 0, 0, 1}),
                                Quad(1, 1, 1 + float(size), 1 + float(size), white, &checker)});
@@ -426,7 +426,10 @@ TEST(DirectDraw, ShrunkCopiesAverageTheTexelsOfTheirOwnTile) {
                 for (int x = 1; x <= size; ++x)
                     for (int shift : {16, 8, 0}) { // half white, over black either way
                         const int v = Channel(At(ours, x, y), shift);
-                        EXPECT_TRUE(v == 127 || v == 128) << v << " at " << x << ", " << y;
+                        if (size == 4)
+                            EXPECT_TRUE(v == 0 || v == 255) << v << " at " << x << ", " << y;
+                        else
+                            EXPECT_TRUE(v == 127 || v == 128) << v << " at " << x << ", " << y;
                     }
         }
     }
@@ -465,7 +468,7 @@ TEST(DirectDraw, ShrunkCopiesAverageTheTexelsOfTheirOwnTile) {
     };
     const uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xffffff00u, 0xff00ffffu};
     for (const Fit& fit : fits)
-        for (const int size : {12, 8, 6, 5, 3}) {
+        for (const int size : {12, 8, 6, 5, 3}) { // 12: 2x, nearest
             SCOPED_TRACE(std::string(fit.what) + " shrunk to " + std::to_string(size));
             Texture cut(24 * fit.pieces, 24);
             for (int y = 0; y < 24; ++y)
@@ -520,8 +523,9 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
         clipped.clip = true;
         clipped.clipRect = {290, 10, 100, 60};
         list.push_back(clipped);
-        list.push_back(Quad(100, 180, 121, 190, white, &atlas));                   // shrunk 3 x
-        list.push_back(Quad(150, 200, 158, 208, white, &cut, {0, 0, 0.5f, 1}));    // cut, shrunk 2x
+        list.push_back(Quad(100, 180, 121, 190, white, &atlas)); // shrunk 3 x
+        list.push_back(
+            Quad(150, 200, 158, 208, white, &cut, {0, 0, 0.5f, 1})); // cut, shrunk 2x (nearest)
         list.push_back(Quad(316, 232, 324, 240, white, &cut, {0.5f, 0, 0.5f, 1})); // past the edge
         list.push_back(Quad(30, 150, 94, 182, white, &atlas)); // the one that moves
         return list;

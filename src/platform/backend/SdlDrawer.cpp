@@ -192,11 +192,12 @@ bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
 // The most texels one pixel of a shrunk copy averages: their sums stay within 32 bits.
 constexpr int64_t kMostTexelsAPixel = 65536;
 
-// A copy the screen shrinks by half or more each way (the whole table of a big board): each pixel
-// the mean of the texels it covers rather than one of them, which would show as noise. Between
-// that and 1:1 the nearest texel keeps its cost.
+// A copy the screen shrinks to a third or less each way (the whole table of a big board): each
+// pixel the mean of the texels it covers rather than one of them, which would show as noise.
+// Between that and 1:1 (a small board's whole table, shrunk about 2.4x on a 1280 x 720 screen)
+// the nearest texel keeps its cost and its look.
 bool Shrunk(const SDL_Rect& src, const SDL_Rect& dst) {
-    return int64_t(src.w) >= int64_t(dst.w) * 2 && int64_t(src.h) >= int64_t(dst.h) * 2 &&
+    return int64_t(src.w) >= int64_t(dst.w) * 3 && int64_t(src.h) >= int64_t(dst.h) * 3 &&
            int64_t(src.w / dst.w + 1) * (src.h / dst.h + 1) <= kMostTexelsAPixel;
 }
 
@@ -485,8 +486,8 @@ void SdlDrawer::SpanRows(const Texture& t, const SDL_Rect& src, int first, int l
 }
 
 // The texels of the source rectangle are shared out among the pixels, each texel to the pixel its
-// centre falls in (two or more each way, as the copy shrinks by half or more), and each pixel gets
-// their mean, colours weighted by alpha, so nothing of a neighbouring tile is ever read and a
+// centre falls in (three or more each way, as the copy shrinks to a third or less), and each pixel
+// gets their mean, colours weighted by alpha, so nothing of a neighbouring tile is ever read and a
 // block of one texel repeated gives that texel's own blend. A texture of cut edges gets the mean
 // colour, opaque, where its texels are at least a quarter covered, and nothing elsewhere: as for
 // the enlarged copy, where pieces that fit meet one of them reaches a quarter, so their seams show

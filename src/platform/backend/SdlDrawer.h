@@ -76,7 +76,7 @@ class SdlDrawer {
     // rectangle (held at its edges, so a neighbouring tile never shows).
     void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                       const SDL_Rect& part);
-    // The copy of CopyDirect the screen shrinks by half or more each way: each pixel the mean of
+    // The copy of CopyDirect the screen shrinks to a third or less each way: each pixel the mean of
     // the texels of the source rectangle it covers.
     void CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& part);
     void SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from, int to);
