@@ -17,6 +17,11 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+SDL_Color ColourOf(const DrawItem& item) {
+    return {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+            Channel(item.color.a)};
+}
+
 SDL_Rect ClipOf(const DrawItem& item) {
     const int x0 = static_cast<int>(std::lround(item.clipRect.xMin()));
     const int y0 = static_cast<int>(std::lround(item.clipRect.yMin()));
@@ -89,6 +94,16 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
                     t.Data() + static_cast<size_t>(t.height() - 1 - y) * t.width(), rowBytes);
     SDL_UnlockTexture(up.texture);
     return up.texture;
+}
+
+// Queues the item's quad for the next Flush, its texture's rows counted from the top.
+void SdlDrawer::AddQuad(const DrawItem& item, const SDL_Color& c) {
+    const int base = static_cast<int>(vertices_.size());
+    for (int k = 0; k < 4; ++k)
+        vertices_.push_back(
+            {{item.pos[k].x, item.pos[k].y}, c, {item.uv[k].x, 1.0f - item.uv[k].y}});
+    for (int k : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + k);
 }
 
 void SdlDrawer::Flush(SDL_Texture* texture) {
@@ -755,8 +770,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             int flip = SDL_FLIP_NONE;
             const Upright kind =
                 UprightRects(item, t ? t->width() : 0, t ? t->height() : 0, dst, src, flip);
-            const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                              Channel(item.color.a)};
+            const SDL_Color c = ColourOf(item);
             if (kind == Upright::Nothing) continue;
             const bool direct =
                 (kind == Upright::Fill && c.a == 255) ||
@@ -840,14 +854,8 @@ void SdlDrawer::DrawInBatches(const DrawList& list) {
         SDL_RenderSetClipRect(renderer_, first.clip ? &clip : nullptr);
         for (const size_t i : batch.items) {
             const DrawItem& item = list[i];
-            const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                              Channel(item.color.a)};
-            const int base = static_cast<int>(vertices_.size());
-            for (int k = 0; k < 4; ++k)
-                vertices_.push_back(
-                    {{item.pos[k].x, item.pos[k].y}, c, {item.uv[k].x, 1.0f - item.uv[k].y}});
-            for (int k : {0, 1, 2, 0, 2, 3})
-                indices_.push_back(base + k);
+            const SDL_Color c = ColourOf(item);
+            AddQuad(item, c);
         }
         Flush(static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)));
     }
@@ -888,15 +896,9 @@ bool SdlDrawer::Draw(const DrawList& list) {
             batchFirst = &item;
             batchTexture_ = texture;
         }
-        const SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                          Channel(item.color.a)};
+        const SDL_Color c = ColourOf(item);
         if (software_ && DrawUpright(item, texture, c)) continue;
-        const int base = static_cast<int>(vertices_.size());
-        for (int k = 0; k < 4; ++k)
-            vertices_.push_back(
-                {{item.pos[k].x, item.pos[k].y}, c, {item.uv[k].x, 1.0f - item.uv[k].y}});
-        for (int k : {0, 1, 2, 0, 2, 3})
-            indices_.push_back(base + k);
+        AddQuad(item, c);
     }
     Flush(batchTexture_);
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -64,6 +64,7 @@ class SdlDrawer {
         SDL_Rect bounds;
     };
     SDL_Texture* Find(const Texture& t);
+    void AddQuad(const DrawItem& item, const SDL_Color& c);
     void Flush(SDL_Texture* texture);
     static Upright UprightRects(const DrawItem& item, int tw, int th, SDL_Rect& dst, SDL_Rect& src,
                                 int& flip);
