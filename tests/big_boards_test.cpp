@@ -93,18 +93,7 @@ struct BigBoardTest : ::testing::Test {
                     if (b->Playing()) return b;
         return nullptr;
     }
-    static Object* Named(const std::string& name) {
-        std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
-            if (o->name == name && o->activeInHierarchy()) return o;
-            for (size_t i = 0; i < o->ChildCount(); ++i)
-                if (Object* f = walk(o->Child(i))) return f;
-            return nullptr;
-        };
-        for (Scene* sc : Engine::Scenes())
-            for (size_t i = 0; i < sc->RootCount(); ++i)
-                if (Object* f = walk(sc->Root(i))) return f;
-        return nullptr;
-    }
+    static Object* Named(const std::string& name) { return ActiveNamed(name); }
     // One stroke of the solver, as `solve` plays it.
     void SolverStroke(Board_Puzzle& b) {
         std::optional<SolveMove> m = b.NextSolveMove();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,10 @@
 #include "platform/Engine.h"
 #include "platform/FrontEnd.h"
 #include "platform/Input.h"
+#include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "ui/UIRoot.h"
@@ -68,6 +71,20 @@ class GameHost : public ScenarioHost {
 
 // Scenario lines that set the open game menu's count to pieces through its buttons, whatever
 // count it was opened with (a count remembered from an earlier game included).
+// The first object called name that is active in its hierarchy, in any scene, depth first.
+inline Object* ActiveNamed(const std::string& name) {
+    std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+        if (o->name == name && o->activeInHierarchy()) return o;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (Object* f = walk(o->Child(i))) return f;
+        return nullptr;
+    };
+    for (Scene* sc : Engine::Scenes())
+        for (size_t i = 0; i < sc->RootCount(); ++i)
+            if (Object* f = walk(sc->Root(i))) return f;
+    return nullptr;
+}
+
 inline std::string ChooseCount(int pieces) {
     std::string text;
     for (int now = GameType::kLargestPieces; now > GameType::kMinPieces;

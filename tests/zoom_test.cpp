@@ -71,18 +71,7 @@ struct ZoomTest : ::testing::Test {
         ASSERT_NE(view, nullptr);
         ASSERT_FLOAT_EQ(view->view.zoom, 1);
     }
-    static Object* Named(const std::string& name) {
-        std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
-            if (o->name == name && o->activeInHierarchy()) return o;
-            for (size_t i = 0; i < o->ChildCount(); ++i)
-                if (Object* f = walk(o->Child(i))) return f;
-            return nullptr;
-        };
-        for (Scene* sc : Engine::Scenes())
-            for (size_t i = 0; i < sc->RootCount(); ++i)
-                if (Object* f = walk(sc->Root(i))) return f;
-        return nullptr;
-    }
+    static Object* Named(const std::string& name) { return ActiveNamed(name); }
     static Camera& Cam() { return *Camera::main(); }
     // A screen point (y up) as the scenario writes it (y down).
     static std::string At(Vec3 p) {
