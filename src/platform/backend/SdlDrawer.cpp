@@ -53,6 +53,9 @@ SdlDrawer::~SdlDrawer() {
         if (up.texture) SDL_DestroyTexture(up.texture);
 }
 
+// What SDL is given to draw is a static texture: the GPU renderers then keep no copy of their own
+// beside the GPU's (a streaming texture keeps one, to be locked), and the software renderer's
+// copy exists only for what it draws itself.
 SDL_Texture* SdlDrawer::Find(const Texture& t) {
     Upload& up = cache_[&t];
     up.lastFrame = frame_;
@@ -71,7 +74,7 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
     up.height = t.height();
     if (!up.texture) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, t.width(), t.height());
+                                       SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
         if (!up.texture) {
             Log::Write("Texture '" + t.name + "' " + std::to_string(t.width()) + "x" +
                        std::to_string(t.height()) + " not drawn: " + SDL_GetError());
@@ -81,19 +84,39 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
         up.smooth = up.linear = t.smooth;
         SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    // SDL's rows run top-down; ours bottom-up.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(up.texture, nullptr, &pixels, &pitch) != 0) {
-        Log::Write("Texture '" + t.name + "' not uploaded: " + SDL_GetError());
-        return up.texture;
-    }
-    const size_t rowBytes = static_cast<size_t>(t.width()) * 4;
-    for (int y = 0; y < t.height(); ++y)
-        std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * pitch,
-                    t.Data() + static_cast<size_t>(t.height() - 1 - y) * t.width(), rowBytes);
-    SDL_UnlockTexture(up.texture);
+    UploadRows(up.texture, t);
     return up.texture;
+}
+
+// SDL's rows run top-down, ours bottom-up: the rows go up turned over, a strip at a time, so that
+// nothing near the size of a capture page is held beside it while it goes.
+void SdlDrawer::UploadRows(SDL_Texture* texture, const Texture& t) {
+    const int w = t.width(), h = t.height();
+    if (w <= 0 || h <= 0) return;
+    const size_t rowTexels = static_cast<size_t>(w);
+    const int rows = static_cast<int>(std::max<size_t>(1, kStripBytes / (rowTexels * 4)));
+    strip_.resize(static_cast<size_t>(std::min(rows, h)) * rowTexels);
+    for (int y0 = 0; y0 < h; y0 += rows) {
+        const int n = std::min(rows, h - y0);
+        for (int k = 0; k < n; ++k)
+            std::memcpy(strip_.data() + static_cast<size_t>(k) * rowTexels,
+                        t.Data() + static_cast<size_t>(h - 1 - (y0 + k)) * rowTexels,
+                        rowTexels * 4);
+        const SDL_Rect rect{0, y0, w, n};
+        if (SDL_UpdateTexture(texture, &rect, strip_.data(), w * 4) != 0) {
+            Log::Write("Texture '" + t.name + "' not uploaded: " + SDL_GetError());
+            return;
+        }
+    }
+}
+
+bool SdlDrawer::Holds(const Texture& t) const {
+    const auto it = cache_.find(&t);
+    return it != cache_.end() && it->second.texture != nullptr;
+}
+
+void SdlDrawer::Keep(const Texture& t) {
+    if (const auto it = cache_.find(&t); it != cache_.end()) it->second.lastFrame = frame_;
 }
 
 // Queues the item's quad for the next Flush, its texture's rows counted from the top.
@@ -159,15 +182,16 @@ SdlDrawer::Upright SdlDrawer::UprightRects(const DrawItem& item, int tw, int th,
 // With SDL's software renderer, upright quads (pieces, pictures, panels, text) go through a scaled
 // copy or a filled rectangle: it rasterises general triangles several times slower than it blits,
 // and garbles large textures on that path. Accelerated renderers take the exact float geometry.
-bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c) {
-    int tw = 0, th = 0;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+// A texture reaches SDL only here, when the direct writes cannot take the copy.
+bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Color c) {
+    const Texture* t = item.texture;
     SDL_Rect dst{}, src{};
     int flip = SDL_FLIP_NONE;
-    const Upright kind = UprightRects(item, tw, th, dst, src, flip);
+    const Upright kind =
+        UprightRects(item, t ? t->width() : 0, t ? t->height() : 0, dst, src, flip);
     if (kind == Upright::Other) return false;
     if (kind == Upright::Nothing) return true;
-    if (!texture) {
+    if (!t) {
         Flush(batchTexture_);
         if (FillDirect(item, dst, c, dst)) return true;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -176,6 +200,8 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Colo
     }
     Flush(batchTexture_);
     if (CopyDirect(item, src, dst, flip, c, dst)) return true;
+    SDL_Texture* texture = Find(*t);
+    if (!texture) return true; // its upload failed: left out, as any item SDL cannot draw
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr,
@@ -704,7 +730,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
         SDL_Rect r;
         if (SDL_IntersectRect(&b, &screen, &r)) AddArea(areas_, r);
     };
-    // Every texture keeps its upload, as a whole draw would use it: each is looked up once (the
+    // Every texture that SDL holds keeps it, as a whole draw would: each is looked up once (the
     // items take turns among a few, so a small table of those seen spares most look-ups).
     std::array<const Texture*, 64> seen{};
     for (size_t i = 0; i < list.size(); ++i) {
@@ -712,7 +738,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
             if (seen[slot] != t) {
                 seen[slot] = t;
-                Find(*t);
+                Keep(*t);
             }
         }
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
@@ -765,7 +791,6 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             if (!reaches) continue;
             if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
             const Texture* t = item.texture;
-            if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
             SDL_Rect dst{}, src{};
             int flip = SDL_FLIP_NONE;
             const Upright kind =
@@ -780,6 +805,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                   (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {
+                if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
                 for (const SDL_Rect& r : areas_)
@@ -814,7 +840,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                 const SDL_Rect clip = ClipOf(item);
                 SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
                 batchTexture_ = texture;
-                if (!software_ || !DrawUpright(item, texture, p.c)) {
+                if (!software_ || !DrawUpright(item, p.c)) {
                     for (int k = 0; k < 4; ++k)
                         vertices_.push_back({{item.pos[k].x, item.pos[k].y},
                                              p.c,
@@ -880,24 +906,27 @@ bool SdlDrawer::Draw(const DrawList& list) {
         EvictUnused();
         return true;
     }
-    // Neighbouring items with the same texture and clip go out in one call; order is kept.
+    // Neighbouring items with the same texture and clip go out in one call; order is kept. A
+    // batch's texture is handed to SDL only once SDL has one of its items to draw.
     const DrawItem* batchFirst = nullptr;
+    const Texture* batchSource = nullptr;
     batchTexture_ = nullptr;
     for (const DrawItem& item : list) {
-        SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
-        if (item.texture && !texture) continue;
         if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
-        if (!batchFirst || texture != batchTexture_ || !SameClip(*batchFirst, item)) {
+        if (!batchFirst || item.texture != batchSource || !SameClip(*batchFirst, item)) {
             Flush(batchTexture_);
             if (!batchFirst || !SameClip(*batchFirst, item)) {
                 const SDL_Rect clip = ClipOf(item);
                 SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
             }
             batchFirst = &item;
-            batchTexture_ = texture;
+            batchSource = item.texture;
+            batchTexture_ = nullptr;
         }
         const SDL_Color c = ColourOf(item);
-        if (software_ && DrawUpright(item, texture, c)) continue;
+        if (DrawUpright(item, c)) continue;
+        if (item.texture && !batchTexture_) batchTexture_ = Find(*item.texture);
+        if (item.texture && !batchTexture_) continue;
         AddQuad(item, c);
     }
     Flush(batchTexture_);

@@ -15,8 +15,9 @@ namespace tess {
 // Whether two items draw the same pixels from the same texture (its contents aside).
 bool SameDrawItem(const DrawItem& a, const DrawItem& b);
 
-// Draws a DrawList through an SDL renderer, the same calls for the window and off screen, and
-// keeps the uploaded copy of every texture it draws.
+// Draws a DrawList through an SDL renderer, the same calls for the window and off screen. It
+// hands SDL a copy of a texture only where SDL draws it: every texture on a GPU, and on the
+// software renderer only those of the items its own writes cannot take.
 class SdlDrawer {
   public:
     // surface: the software renderer's own target, when the drawer may write it directly.
@@ -45,6 +46,9 @@ class SdlDrawer {
     void AverageShrunk(bool on) { averageShrunk_ = on; }
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
     bool SavePng(const std::string& path);
+    // Whether SDL holds a copy of t's pixels (made when SDL itself draws it, dropped once a frame
+    // or two goes by without it).
+    bool Holds(const Texture& t) const;
 
   private:
     struct Upload {
@@ -63,12 +67,16 @@ class SdlDrawer {
         SDL_Color c;
         SDL_Rect bounds;
     };
+    // SDL's copy of t, made or brought up to date; nullptr when it cannot be made.
     SDL_Texture* Find(const Texture& t);
+    void UploadRows(SDL_Texture* texture, const Texture& t);
+    // Spares SDL's copy of t, if it has one, from this frame's eviction.
+    void Keep(const Texture& t);
     void AddQuad(const DrawItem& item, const SDL_Color& c);
     void Flush(SDL_Texture* texture);
     static Upright UprightRects(const DrawItem& item, int tw, int th, SDL_Rect& dst, SDL_Rect& src,
                                 int& flip);
-    bool DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c);
+    bool DrawUpright(const DrawItem& item, SDL_Color c);
     // The direct writes touch only the pixels inside limit.
     bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c, const SDL_Rect& limit);
     bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
@@ -101,6 +109,9 @@ class SdlDrawer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    // The rows of an upload, turned over, go up in strips of at most this many bytes (or a row).
+    static constexpr size_t kStripBytes = size_t(256) << 10;
+    std::vector<uint32_t> strip_;
     bool software_ = false; // SDL's software renderer: upright quads go out as blits
     bool averageShrunk_ = true;
     // The software renderer's surface: opaque rectangles and nearest-texel copies are written
