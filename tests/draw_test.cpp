@@ -637,3 +637,78 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
 }
 
 } // namespace
+
+namespace {
+
+// SDL gets a copy of a texture only when it draws one of its items itself: a texture the direct
+// writes take is never handed over; one SDL must draw (tinted here) is, with the texture's pixels
+// as they are then; a copy that a frame or two leave unused goes, and a later draw by SDL makes it
+// anew. SDL's copy has its rows turned top-down (the texture is taller than an upload's strip, so
+// it goes up in several): SDL drawing it all matches the direct writes.
+TEST(DirectDraw, SdlHoldsACopyOnlyOfWhatItDrawsItself) {
+    Texture tall(160, 600); // 375 KB
+    const auto paint = [&](uint32_t salt) {
+        for (int y = 0; y < tall.height(); ++y)
+            for (int x = 0; x < tall.width(); ++x) {
+                const uint32_t i = (uint32_t(y * 977 + x * 13) ^ salt) * 2654435761u;
+                tall.SetPixel(x, y, (i >> 8) | (x % 7 ? 0xff000000u : (i & 0xff) << 24));
+            }
+        tall.Apply();
+    };
+    paint(0);
+    tall.smooth = false;
+    const Color white{1, 1, 1, 1}, tint{1, 0.6f, 0.8f, 1};
+    const auto board = [&](Color c) {
+        DrawList list;
+        list.push_back(Quad(0, 0, 400, 300, {0.1f, 0.2f, 0.3f, 1}));
+        list.push_back(Quad(10, 20, 170, 260, c, &tall, {0, 0, 1, 0.4f}));            // same size
+        list.push_back(Quad(200, 30, 280, 210, c, &tall, {0.25f, 0.6f, 0.5f, 0.3f})); // its top
+        list.push_back(Quad(300, 20, 385, 211, c, &tall, {0.25f, 0.6f, 0.5f, 0.3f})); // 1.06 x
+        return list;
+    };
+    {
+        SCOPED_TRACE("drawn whole by SDL");
+        Canvas direct(400, 300, true), sdl(400, 300, false);
+        direct.drawer->Draw(board(white));
+        sdl.drawer->Draw(board(white));
+        EXPECT_FALSE(direct.drawer->Holds(tall));
+        EXPECT_TRUE(sdl.drawer->Holds(tall));
+        const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        bool bySdl; // tinted: SDL draws the items
+        bool holds; // SDL holds a copy after the frame
+    };
+    const Step steps[] = {
+        {"first drawn by the direct writes", [] {}, false, false},
+        {"then by SDL", [] {}, true, true},
+        {"drawn anew while SDL holds it", [&] { paint(0x5a5a5a); }, true, true},
+        {"direct again: SDL's copy kept a frame", [] {}, false, true},
+        {"and then dropped", [] {}, false, false},
+        {"by SDL once more, changed meanwhile", [&] { paint(0x33cc33); }, true, true},
+        {"off the list", [] {}, false, true},
+        {"off the list a second frame", [] {}, false, false},
+        {"back by SDL", [] {}, true, true},
+    };
+    // One drawer through all the steps, each frame held to a new drawer's whole draw.
+    Canvas kept(400, 300, true);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        const bool off = std::string(s.what).rfind("off", 0) == 0;
+        const DrawList list = off ? DrawList{Quad(0, 0, 400, 300, {0.3f, 0.2f, 0.1f, 1})}
+                                  : board(s.bySdl ? tint : white);
+        Canvas fresh(400, 300, true);
+        kept.drawer->Draw(list);
+        fresh.drawer->Draw(list);
+        EXPECT_EQ(kept.drawer->Holds(tall), s.holds);
+        EXPECT_EQ(fresh.drawer->Holds(tall), s.bySdl && !off);
+        const std::vector<uint32_t> a = kept.Pixels(), b = fresh.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
+    }
+}
+
+} // namespace

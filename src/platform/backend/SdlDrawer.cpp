@@ -201,6 +201,7 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Color c) {
     Flush(batchTexture_);
     if (CopyDirect(item, src, dst, flip, c, dst)) return true;
     SDL_Texture* texture = Find(*t);
+    handed_ = true;
     if (!texture) return true; // its upload failed: left out, as any item SDL cannot draw
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -675,6 +676,7 @@ SDL_Rect Bounds(const DrawItem& item) {
 
 void SdlDrawer::Remember(const DrawList& list) {
     drawn_ = list;
+    drawnBySdl_.swap(bySdl_);
     drawnVersions_.resize(list.size());
     drawnBounds_.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -730,19 +732,24 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
         SDL_Rect r;
         if (SDL_IntersectRect(&b, &screen, &r)) AddArea(areas_, r);
     };
-    // Every texture that SDL holds keeps it, as a whole draw would: each is looked up once (the
-    // items take turns among a few, so a small table of those seen spares most look-ups).
+    // SDL keeps its copy of a texture while an item it drew from it stays on the surface, as a
+    // whole draw would keep it; what only the direct writes draw is let go. Each is looked up
+    // once (the items take turns among a few, so a small table of those seen spares most
+    // look-ups).
     std::array<const Texture*, 64> seen{};
     for (size_t i = 0; i < list.size(); ++i) {
-        if (const Texture* t = list[i].texture) {
-            const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
-            if (seen[slot] != t) {
-                seen[slot] = t;
-                Keep(*t);
-            }
-        }
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
-        if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
+        if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) {
+            if (const Texture* t = list[i].texture; t && drawnBySdl_[i]) {
+                const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
+                if (seen[slot] != t) {
+                    seen[slot] = t;
+                    Keep(*t);
+                }
+            }
+            continue;
+        }
+        drawnBySdl_[i] = false; // until it is drawn again below
         changed_.push_back(i);
         add(drawnBounds_[i]);
         add(Bounds(list[i]));
@@ -806,6 +813,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {
                 if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
+                drawnBySdl_[i] = t != nullptr;
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
                 for (const SDL_Rect& r : areas_)
@@ -911,7 +919,9 @@ bool SdlDrawer::Draw(const DrawList& list) {
     const DrawItem* batchFirst = nullptr;
     const Texture* batchSource = nullptr;
     batchTexture_ = nullptr;
-    for (const DrawItem& item : list) {
+    bySdl_.assign(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
         if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
         if (!batchFirst || item.texture != batchSource || !SameClip(*batchFirst, item)) {
             Flush(batchTexture_);
@@ -924,9 +934,13 @@ bool SdlDrawer::Draw(const DrawList& list) {
             batchTexture_ = nullptr;
         }
         const SDL_Color c = ColourOf(item);
-        if (DrawUpright(item, c)) continue;
+        handed_ = false;
+        const bool upright = DrawUpright(item, c);
+        bySdl_[i] = handed_;
+        if (upright) continue;
         if (item.texture && !batchTexture_) batchTexture_ = Find(*item.texture);
         if (item.texture && !batchTexture_) continue;
+        bySdl_[i] = item.texture != nullptr;
         AddQuad(item, c);
     }
     Flush(batchTexture_);

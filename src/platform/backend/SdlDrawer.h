@@ -121,6 +121,10 @@ class SdlDrawer {
     // background and the surface it went to (a window's surface is made anew on a resize).
     DrawList drawn_;
     std::vector<uint64_t> drawnVersions_;
+    // Which of drawn_'s items SDL drew from their texture (the rest took the direct writes), and
+    // the same for the whole draw under way.
+    std::vector<bool> drawnBySdl_, bySdl_;
+    bool handed_ = false; // DrawUpright handed its item's texture to SDL
     Color drawnClear_;
     const SDL_Surface* drawnSurface_ = nullptr;
     const void* drawnPixels_ = nullptr;
