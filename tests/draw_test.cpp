@@ -676,6 +676,27 @@ TEST(DirectDraw, SdlHoldsACopyOnlyOfWhatItDrawsItself) {
         const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
         EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
     }
+    {
+        // Copies SDL must draw from a small part of the texture (a piece across the screen's
+        // edge, one tinted, one cut by its clip): SDL gets those texels only, and draws them as
+        // from the whole texture.
+        SCOPED_TRACE("small parts drawn by SDL");
+        DrawList list = board(white);
+        list.push_back(Quad(350, 250, 418, 322, white, &tall, {0.5f, 0.1f, 0.4f, 0.12f})); // 1.06 x
+        list.push_back(
+            Quad(-20, 200, 44, 272, {1, 0.7f, 0.7f, 0.8f}, &tall, {0.1f, 0.7f, 0.4f, 0.12f}));
+        DrawItem clipped = Quad(180, 220, 260, 292, white, &tall, {0.3f, 0.2f, 0.5f, 0.12f});
+        clipped.clip = true;
+        clipped.clipRect = {200, 230, 100, 40};
+        list.push_back(clipped);
+        Canvas direct(400, 300, true), sdl(400, 300, false);
+        direct.drawer->AverageShrunk(false);
+        direct.drawer->Draw(list);
+        sdl.drawer->Draw(list);
+        EXPECT_FALSE(direct.drawer->Holds(tall));
+        const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
+    }
     struct Step {
         const char* what;
         std::function<void()> before;

@@ -51,6 +51,8 @@ void SdlDrawer::SetSurface(SDL_Surface* surface) {
 SdlDrawer::~SdlDrawer() {
     for (auto& [key, up] : cache_)
         if (up.texture) SDL_DestroyTexture(up.texture);
+    for (auto& [key, up] : partUploads_)
+        if (up.texture) SDL_DestroyTexture(up.texture);
 }
 
 // What SDL is given to draw is a static texture: the GPU renderers then keep no copy of their own
@@ -88,10 +90,36 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
     return up.texture;
 }
 
+SDL_Texture* SdlDrawer::FindPart(const Texture& t, const SDL_Rect& src) {
+    const PartKey key{&t, src.x, src.y, src.w, src.h};
+    Upload& up = partUploads_[key];
+    up.lastFrame = frame_;
+    if (up.texture && up.version == t.Version() && up.smooth == t.smooth) return up.texture;
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, src.w, src.h);
+        if (!up.texture) {
+            Log::Write("Texture '" + t.name + "' part " + std::to_string(src.w) + "x" +
+                       std::to_string(src.h) + " not drawn: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    }
+    up.version = t.Version();
+    up.width = src.w;
+    up.height = src.h;
+    up.smooth = up.linear = t.smooth;
+    SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    UploadRows(up.texture, t, src);
+    return up.texture;
+}
+
 // SDL's rows run top-down, ours bottom-up: the rows go up turned over, a strip at a time, so that
-// nothing near the size of a capture page is held beside it while it goes.
-void SdlDrawer::UploadRows(SDL_Texture* texture, const Texture& t) {
-    const int w = t.width(), h = t.height();
+// nothing near the size of a capture page is held beside it while it goes. from: the texels
+// (rows from the top) that go, all of them when empty.
+void SdlDrawer::UploadRows(SDL_Texture* texture, const Texture& t, SDL_Rect from) {
+    if (from.w <= 0 || from.h <= 0) from = {0, 0, t.width(), t.height()};
+    const int w = from.w, h = from.h;
     if (w <= 0 || h <= 0) return;
     const size_t rowTexels = static_cast<size_t>(w);
     const int rows = static_cast<int>(std::max<size_t>(1, kStripBytes / (rowTexels * 4)));
@@ -100,7 +128,10 @@ void SdlDrawer::UploadRows(SDL_Texture* texture, const Texture& t) {
         const int n = std::min(rows, h - y0);
         for (int k = 0; k < n; ++k)
             std::memcpy(strip_.data() + static_cast<size_t>(k) * rowTexels,
-                        t.Data() + static_cast<size_t>(h - 1 - (y0 + k)) * rowTexels,
+                        t.Data() +
+                            static_cast<size_t>(t.height() - 1 - (from.y + y0 + k)) *
+                                static_cast<size_t>(t.width()) +
+                            from.x,
                         rowTexels * 4);
         const SDL_Rect rect{0, y0, w, n};
         if (SDL_UpdateTexture(texture, &rect, strip_.data(), w * 4) != 0) {
@@ -108,6 +139,10 @@ void SdlDrawer::UploadRows(SDL_Texture* texture, const Texture& t) {
             return;
         }
     }
+}
+
+bool SdlDrawer::TakesPart(const Texture& t, const SDL_Rect& src) const {
+    return surface_ && int64_t(src.w) * src.h * 4 <= int64_t(t.width()) * t.height();
 }
 
 bool SdlDrawer::Holds(const Texture& t) const {
@@ -200,8 +235,17 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Color c) {
     }
     Flush(batchTexture_);
     if (CopyDirect(item, src, dst, flip, c, dst)) return true;
-    SDL_Texture* texture = Find(*t);
-    handed_ = true;
+    // Where the direct writes draw the rest of a texture (a capture page's other pieces), SDL
+    // gets only the texels of this copy: a piece across the screen's edge does not make it a
+    // copy of the whole page.
+    SDL_Texture* texture = nullptr;
+    if (TakesPart(*t, src)) {
+        texture = FindPart(*t, src);
+        src.x = src.y = 0;
+    } else {
+        texture = Find(*t);
+        handed_ = true;
+    }
     if (!texture) return true; // its upload failed: left out, as any item SDL cannot draw
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -812,8 +856,10 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                   (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {
-                if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
-                drawnBySdl_[i] = t != nullptr;
+                if (t && !(kind == Upright::Copy && TakesPart(*t, src))) {
+                    if (!Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
+                    drawnBySdl_[i] = true;
+                }
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
                 for (const SDL_Rect& r : areas_)
@@ -844,17 +890,18 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             } else {
                 // Wholly inside this area, and inside no other that it reaches.
                 const DrawItem& item = *p.item;
-                SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
                 const SDL_Rect clip = ClipOf(item);
                 SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
-                batchTexture_ = texture;
+                batchTexture_ = nullptr;
+                SDL_Texture* texture = nullptr;
                 if (!software_ || !DrawUpright(item, p.c)) {
-                    for (int k = 0; k < 4; ++k)
+                    texture = item.texture ? Find(*item.texture) : nullptr;
+                    for (int k = 0; k < 4 && (texture || !item.texture); ++k)
                         vertices_.push_back({{item.pos[k].x, item.pos[k].y},
                                              p.c,
                                              {item.uv[k].x, 1.0f - item.uv[k].y}});
                     for (int k : {0, 1, 2, 0, 2, 3})
-                        indices_.push_back(k);
+                        if (texture || !item.texture) indices_.push_back(k);
                 }
                 Flush(texture);
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -954,14 +1001,18 @@ bool SdlDrawer::Draw(const DrawList& list) {
 }
 
 void SdlDrawer::EvictUnused() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastFrame >= 2) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
+    const auto evict = [&](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastFrame >= 2) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    evict(cache_);
+    evict(partUploads_);
 }
 
 bool SdlDrawer::SavePng(const std::string& path) {

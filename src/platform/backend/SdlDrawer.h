@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -69,7 +70,12 @@ class SdlDrawer {
     };
     // SDL's copy of t, made or brought up to date; nullptr when it cannot be made.
     SDL_Texture* Find(const Texture& t);
-    void UploadRows(SDL_Texture* texture, const Texture& t);
+    void UploadRows(SDL_Texture* texture, const Texture& t, SDL_Rect from = {});
+    // SDL's copy of only the texels src of t (rows from the top).
+    SDL_Texture* FindPart(const Texture& t, const SDL_Rect& src);
+    // Whether SDL draws an upright copy of src from t out of a copy of those texels alone: where
+    // the direct writes take the rest of the texture, and src is a small part of it.
+    bool TakesPart(const Texture& t, const SDL_Rect& src) const;
     // Spares SDL's copy of t, if it has one, from this frame's eviction.
     void Keep(const Texture& t);
     void AddQuad(const DrawItem& item, const SDL_Color& c);
@@ -101,6 +107,20 @@ class SdlDrawer {
     // Keyed by address; the whole key (address, version, size) must match before an upload is
     // reused, and versions are unique, so a new texture at a freed address is uploaded afresh.
     std::unordered_map<const Texture*, Upload> cache_;
+    struct PartKey {
+        const Texture* texture;
+        int x, y, w, h;
+        bool operator==(const PartKey&) const = default;
+    };
+    struct PartHash {
+        size_t operator()(const PartKey& k) const {
+            size_t h = std::hash<const void*>()(k.texture);
+            for (int v : {k.x, k.y, k.w, k.h})
+                h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    std::unordered_map<PartKey, Upload, PartHash> partUploads_;
     uint64_t frame_ = 0;
     void DrawInBatches(const DrawList& list);
     DrawBatches batches_;
