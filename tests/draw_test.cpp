@@ -361,6 +361,37 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
         }
 }
 
+// Pieces side by side, each copied from its own tile (twice its body across, clear around it)
+// onto its own whole-pixel rectangle, at scales near one and at every fraction of a pixel: no
+// pixel between their bodies shows the table. Copied nearest, each piece steps from its own
+// rounded corner, and on some seams both missed the pixel between them.
+TEST(DirectDraw, PiecesThatFitNearTheirSizeLeaveNoGap) {
+    Texture tiles(32, 8); // two tiles of 16 x 8, each piece's body its middle 8 columns
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool body = x % 16 >= 4 && x % 16 < 12;
+            tiles.SetPixel(x, y, body ? (x < 16 ? 0xffff0000u : 0xff00ff00u) : 0x00ffffffu);
+        }
+    tiles.smooth = false;
+    tiles.cutEdges = true;
+    const Color white{1, 1, 1, 1};
+    constexpr uint32_t kTable = 0xff0000ffu;
+    for (const float k : {0.7f, 0.8f, 0.9f, 1.1f, 1.2f, 1.6f, 2.3f}) // pixels a texel
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            const float x0 = 2 + 0.1f * float(tenth), tile = 16 * k, body = 8 * k;
+            SCOPED_TRACE(std::to_string(k) + " pixels a texel, from " + std::to_string(x0));
+            DrawList list{Quad(0, 0, 80, 30, {0, 0, 1, 1})};
+            list.push_back(Quad(x0, 2, x0 + tile, 2 + 8 * k, white, &tiles, {0, 0, 0.5f, 1}));
+            list.push_back(
+                Quad(x0 + body, 2, x0 + body + tile, 2 + 8 * k, white, &tiles, {0.5f, 0, 0.5f, 1}));
+            Canvas c(80, 30, true);
+            c.drawer->Draw(list);
+            const int from = int(std::ceil(x0 + 4 * k)) + 1, to = int(x0 + 20 * k) - 1;
+            for (int x = from; x < to; ++x)
+                EXPECT_NE(At(c, x, 5), kTable) << "the table shows at " << x;
+        }
+}
+
 // Copies the screen shrinks to a third or less are drawn with the mean of the texels each pixel
 // covers, never reading past their own tile. On blocks of one texel repeated, one block a pixel,
 // the mean is that texel, so the pixels are those of SDL's nearest copy (whatever texel of the

@@ -275,6 +275,15 @@ bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
     return int64_t(dst.w) * 4 >= int64_t(src.w) * 5 && int64_t(dst.h) * 4 >= int64_t(src.h) * 5;
 }
 
+// A copy the screen takes at about its own size, neither the same size nor shrunk by more than
+// a half each way. Pieces that fit, each copied nearest from its own tile with its own steps from
+// its own whole-pixel corner, can each miss the pixel on their seam, which then shows the table
+// (at the closest zoom of an 18 x 18 board, 8 texels a unit shrunk 1.25x, a dot on most joints).
+bool NearItsSize(const SDL_Rect& src, const SDL_Rect& dst) {
+    return (src.w != dst.w || src.h != dst.h) && int64_t(src.w) * 2 <= int64_t(dst.w) * 3 &&
+           int64_t(src.h) * 2 <= int64_t(dst.h) * 3;
+}
+
 // The most texels one pixel of a shrunk copy averages: their sums stay within 32 bits.
 constexpr int64_t kMostTexelsAPixel = 65536;
 
@@ -293,6 +302,12 @@ bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
 }
 
 } // namespace
+
+// Enlarged copies, and those of cut-edge textures near their size (interpolated, whose quarter
+// rule covers every seam of pieces that fit), unless shrunk copies are to be SDL's nearest ones.
+bool SdlDrawer::Interpolated(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst) const {
+    return Enlarged(src, dst) || (averageShrunk_ && t.cutEdges && NearItsSize(src, dst));
+}
 
 // An opaque rectangle: what a blended fill of full alpha leaves is the colour itself.
 bool SdlDrawer::FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c,
@@ -325,7 +340,7 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
     if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
-    if (const bool enlarged = Enlarged(src, dst);
+    if (const bool enlarged = Interpolated(*t, src, dst);
         enlarged || (averageShrunk_ && Shrunk(src, dst))) {
         // SDL has no such copy to match, so it may reach past the screen or its clip: at the
         // closest zoom most pieces do.
@@ -337,9 +352,13 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
             const SDL_Rect clip = ClipOf(item);
             if (!SDL_IntersectRect(&part, &clip, &part)) return true;
         }
-        if (enlarged)
-            CopyBilinear(*t, src, dst, part);
-        else
+        if (enlarged) {
+            const Vec2* q = item.pos;
+            const float x0 = std::min(q[0].x, q[1].x), y0 = std::min(q[0].y, q[3].y);
+            const SDL_FRect exact{x0, y0, std::max(q[0].x, q[1].x) - x0,
+                                  std::max(q[0].y, q[3].y) - y0};
+            CopyBilinear(*t, src, dst, exact, part);
+        } else
             CopyBox(*t, src, dst, part);
         return true;
     }
@@ -437,18 +456,29 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
 // would); where two cover a pixel the one in front shows, as with any overlap. A piece alone is a
 // quarter of a texel fuller each side than its cut.
 void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
-                             const SDL_Rect& part) {
-    // Where pixel i (from the destination's corner) of n falls among m texels.
-    const auto tap = [](int i, int n, int m) {
-        int64_t at = ((int64_t(2 * i + 1) * m) << 15) / n - 32768; // 16.16, texel centres whole
+                             const SDL_FRect& exact, const SDL_Rect& part) {
+    // Where pixel i (from the destination's corner) of n falls among m texels. The pixels are the
+    // rounded rectangle's, but each is taken back through the quad's own rectangle (corner at,
+    // size of n' pixels), not the rounded one: pieces side by side then read the texels of one
+    // world point at a pixel's centre, so their alphas there add up to one and the quarter rule
+    // covers their seam whatever fractions of a pixel their corners stand at.
+    const auto tap = [](int i, int n, int m, int corner, float at0, float size) {
+        int64_t at = 0; // 16.16, texel centres whole
+        if (float(corner) == at0 && float(n) == size)
+            at = ((int64_t(2 * i + 1) * m) << 15) / n - 32768;
+        else
+            at = static_cast<int64_t>(std::floor(
+                ((double(corner) + i + 0.5 - double(at0)) * m / double(size) - 0.5) * 65536.0));
         at = std::clamp<int64_t>(at, 0, int64_t(m - 1) << 16);
         const int first = static_cast<int>(at >> 16);
         return Tap{first, std::min(first + 1, m - 1), static_cast<Uint32>((at >> 8) & 0xff)};
     };
+    const auto tapX = [&](int i) { return tap(i, dst.w, src.w, dst.x, exact.x, exact.w); };
+    const auto tapY = [&](int i) { return tap(i, dst.h, src.h, dst.y, exact.y, exact.h); };
     const int fromX = part.x - dst.x, toX = fromX + part.w;
     taps_.resize(static_cast<size_t>(part.w));
     for (int x = fromX; x < toX; ++x)
-        taps_[static_cast<size_t>(x - fromX)] = tap(x, dst.w, src.w);
+        taps_[static_cast<size_t>(x - fromX)] = tapX(x);
     const uint32_t* data = t.Data();
     const auto rowAt = [&](int r) { // SDL's rows run top-down, ours bottom-up
         return data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) + src.x;
@@ -457,10 +487,10 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
     // A tile is mostly clear around its piece: each source row's span of texels that are not
     // (found once a copy, for the rows it reads) bounds the pixels worth mixing.
     const int fromY = part.y - dst.y, toY = fromY + part.h;
-    SpanRows(t, src, tap(fromY, dst.h, src.h).first, tap(toY - 1, dst.h, src.h).second,
-             taps_.front().first, taps_.back().second);
+    SpanRows(t, src, tapY(fromY).first, tapY(toY - 1).second, taps_.front().first,
+             taps_.back().second);
     for (int y = fromY; y < toY; ++y) {
-        const Tap ty = tap(y, dst.h, src.h);
+        const Tap ty = tapY(y);
         const uint32_t* upper = rowAt(ty.first);
         const uint32_t* lower = rowAt(ty.second);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
@@ -852,7 +882,7 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                 (kind == Upright::Fill && c.a == 255) ||
                 (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255 &&
-                 (Enlarged(src, dst) || (averageShrunk_ && Shrunk(src, dst)) ||
+                 (Interpolated(*t, src, dst) || (averageShrunk_ && Shrunk(src, dst)) ||
                   (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {

@@ -42,7 +42,8 @@ class SdlDrawer {
     // Whether it knows what its surface shows (its surface takes the direct writes), so that a
     // Draw that changes nothing says so.
     bool KeepsWhatItShows() const { return surface_ != nullptr; }
-    // Off: copies the screen shrinks take the nearest texel, as SDL's own path does (so that its
+    // Off: copies the screen shrinks (and cut-edge ones near their size) take the nearest texel,
+    // as SDL's own path does (so that its
     // pixels can be held to SDL's).
     void AverageShrunk(bool on) { averageShrunk_ = on; }
     // Reads back what was drawn and writes it as an opaque PNG; false with a log line.
@@ -90,10 +91,12 @@ class SdlDrawer {
     // The enlarged copy of CopyDirect, interpolated between the four nearest texels of the source
     // rectangle (held at its edges, so a neighbouring tile never shows).
     void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
-                      const SDL_Rect& part);
+                      const SDL_FRect& exact, const SDL_Rect& part);
     // The copy of CopyDirect the screen shrinks to a third or less each way: each pixel the mean of
     // the texels of the source rectangle it covers.
     void CopyBox(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& part);
+    // Whether CopyDirect interpolates the copy of src onto dst (CopyBilinear).
+    bool Interpolated(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst) const;
     void SpanRows(const Texture& t, const SDL_Rect& src, int first, int last, int from, int to);
     // A texture drawn without smooth goes linear on a GPU while the screen enlarges it.
     void ScaleForSize(const DrawItem& item, SDL_Texture* texture);
