@@ -458,10 +458,10 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
 void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                              const SDL_FRect& exact, const SDL_Rect& part) {
     // Where pixel i (from the destination's corner) of n falls among m texels. The pixels are the
-    // rounded rectangle's, but each is taken back through the quad's own rectangle (corner at,
-    // size of n' pixels), not the rounded one: pieces side by side then read the texels of one
-    // world point at a pixel's centre, so their alphas there add up to one and the quarter rule
-    // covers their seam whatever fractions of a pixel their corners stand at.
+    // rounded rectangle's, but each is taken back through the quad's own rectangle (its corner
+    // at0 and its size in pixels), not the rounded one: pieces side by side then read the texels
+    // of one world point at a pixel's centre, so their alphas there add up to one and the quarter
+    // rule covers their seam whatever fractions of a pixel their corners stand at.
     const auto tap = [](int i, int n, int m, int corner, float at0, float size) {
         int64_t at = 0; // 16.16, texel centres whole
         if (float(corner) == at0 && float(n) == size)

@@ -88,8 +88,9 @@ class SdlDrawer {
     bool FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c, const SDL_Rect& limit);
     bool CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_Rect& dst, int flip,
                     SDL_Color c, const SDL_Rect& limit);
-    // The enlarged copy of CopyDirect, interpolated between the four nearest texels of the source
-    // rectangle (held at its edges, so a neighbouring tile never shows).
+    // The interpolated copy of CopyDirect (Interpolated), between the four nearest texels of the
+    // source rectangle (held at its edges, so a neighbouring tile never shows); exact: the quad's
+    // own rectangle in pixels, of which dst is the rounding.
     void CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
                       const SDL_FRect& exact, const SDL_Rect& part);
     // The copy of CopyDirect the screen shrinks to a third or less each way: each pixel the mean of
