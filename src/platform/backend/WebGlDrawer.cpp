@@ -33,15 +33,18 @@ uniform vec2 screen;
 in vec2 pos;
 in vec2 uv;
 in vec4 rect;
+in vec2 size;
 in vec4 color;
 in uvec2 how;
 out vec2 vUv;
 flat out vec4 vRect;
+flat out vec2 vSize;
 flat out vec4 vColor;
 flat out uvec2 vHow;
 void main() {
     vUv = uv;
     vRect = rect;
+    vSize = size;
     vColor = color;
     vHow = how;
     gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0);
@@ -56,20 +59,11 @@ uniform sampler2D t0, t1, t2, t3, t4, t5, t6, t7;
 uniform float mostLod;
 in vec2 vUv;
 flat in vec4 vRect;
+flat in vec2 vSize;
 flat in vec4 vColor;
 flat in uvec2 vHow;
 out vec4 outColor;
 
-ivec2 sizeOf(uint u) {
-    if (u == 0u) return textureSize(t0, 0);
-    if (u == 1u) return textureSize(t1, 0);
-    if (u == 2u) return textureSize(t2, 0);
-    if (u == 3u) return textureSize(t3, 0);
-    if (u == 4u) return textureSize(t4, 0);
-    if (u == 5u) return textureSize(t5, 0);
-    if (u == 6u) return textureSize(t6, 0);
-    return textureSize(t7, 0);
-}
 vec4 texel(uint u, ivec2 p) {
     if (u == 0u) return texelFetch(t0, p, 0);
     if (u == 1u) return texelFetch(t1, p, 0);
@@ -93,7 +87,7 @@ vec4 mixed(uint u, vec2 p, float lod) {
 
 void main() {
     uint unit = vHow.x, mode = vHow.y, kind = mode & 3u;
-    vec2 size = vec2(sizeOf(unit));
+    vec2 size = vSize;
     // Texels a pixel spans, from the coordinates' change between neighbouring pixels.
     vec2 across = dFdx(vUv) * size, down = dFdy(vUv) * size;
     vec4 p;
@@ -200,6 +194,7 @@ bool WebGlDrawer::Start(std::string& error) {
     glBindAttribLocation(program_, 2, "rect");
     glBindAttribLocation(program_, 3, "color");
     glBindAttribLocation(program_, 4, "how");
+    glBindAttribLocation(program_, 5, "size");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -238,6 +233,8 @@ bool WebGlDrawer::Start(std::string& error) {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
     glEnableVertexAttribArray(4);
     glVertexAttribIPointer(4, 2, GL_UNSIGNED_BYTE, stride, at(offsetof(Vertex, unit)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, w)));
 
     // Plain colours are a white texel, so that every item is one kind of quad.
     glGenTextures(1, &white_.texture);
@@ -408,6 +405,8 @@ void WebGlDrawer::Draw(const DrawList& list) {
         if (!up) continue;
         Slot& slot = slots_[i];
         slot.mode = kNearest;
+        slot.w = float(up->width);
+        slot.h = float(up->height);
         if (const Texture* t = item.texture) {
             // The copy's size in texels and in pixels, along its two edges.
             const float tw = Length((item.uv[1].x - item.uv[0].x) * float(up->width),
@@ -461,6 +460,8 @@ void WebGlDrawer::Draw(const DrawList& list) {
                                      item.uv[k].x,
                                      item.uv[k].y,
                                      {u0, v0, u1, v1},
+                                     slot.w,
+                                     slot.h,
                                      {c[0], c[1], c[2], c[3]},
                                      slot.unit,
                                      slot.mode,

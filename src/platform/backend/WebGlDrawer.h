@@ -49,10 +49,12 @@ class WebGlDrawer {
     struct Vertex {
         float x, y, u, v;
         float rect[4]; // the copy's texels, in texture coordinates, that mixing keeps within
+        float w, h;    // the texture's size in texels
         uint8_t color[4];
         uint8_t unit, mode, pad0, pad1;
     };
     struct Slot {
+        float w = 1, h = 1;
         uint8_t unit = 0, mode = 0;
     };
 
