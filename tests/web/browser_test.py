@@ -934,6 +934,27 @@ class Run:
         finally:
             browser.close()
 
+    def webgl1_only(self, browser):
+        """A page that gives WebGL 1 but not WebGL 2: SDL's renderer draws, with one console line."""
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """(() => {
+            const get = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                return kind === "webgl2" ? null : get.call(this, kind, ...rest); }; })()"""})
+        if self.play(page, scenario("menu.txt"), "WebGL 1 only"):
+            page.wait_frames(30)
+            lines = [t for _, t in page.console() if "WebGL" in t]
+            self.check(len(lines) == 1 and "WebGL 2" in lines[0],
+                       "WebGL 1 only: one console line (%s)" % (lines[:2] or "none"))
+            self.check(not self.notice(page), "WebGL 1 only: nothing over the canvas")
+            web = self.shot(page, "main_menu_webgl1.png")
+            native = os.path.join(self.out, "native_main_menu.png")
+            if not os.path.exists(native):
+                native = self.native(scenario("menu.txt"), 1280, 720, "native_main_menu.png")
+            self.same_picture(web, native, "WebGL 1 only: main menu 1280x720")
+        self.no_errors(page, "WebGL 1 only")
+
     def seams(self, browser):
         """At the closest zoom of a phone's screen the pieces are interpolated: two pieces that lie
         fitted at their places show no table and no darker line where they meet."""
@@ -1026,7 +1047,7 @@ class Run:
                          self.own_picture, self.own_webp, self.board18, self.tiny_window,
                          self.storage_refused, self.storage_full, self.first_load, self.large_picture,
                          self.offline,
-                         self.new_build, self.back_key, self.phone_manners, self.seams):
+                         self.new_build, self.back_key, self.phone_manners, self.seams, self.webgl1_only):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue
                 try:

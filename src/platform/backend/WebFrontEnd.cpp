@@ -58,9 +58,9 @@ std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
         fe->FitCanvas();
         return fe;
     }
-    Log::Write("The game's WebGL 2 drawer is not available (" + glWhy +
-               "); drawing through SDL's renderer");
     fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (fe->renderer_)
+        Log::Write("WebGL 2 is not available (" + glWhy + "); the game draws through WebGL 1");
     if (!fe->renderer_) {
         const std::string why = SDL_GetError();
         // SDL's software path fills a frame of the canvas's CSS size, and a high-density canvas
