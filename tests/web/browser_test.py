@@ -955,6 +955,23 @@ class Run:
             self.same_picture(web, native, "WebGL 1 only: main menu 1280x720")
         self.no_errors(page, "WebGL 1 only")
 
+    def scenario_screenshot(self, browser):
+        """A scenario's `screenshot` in the page reads back the frame the page shows."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if self.play(page, scenario("menu.txt") + "wait 1\nscreenshot /shot.png\n", "scenario screenshot"):
+            data = page.eval("Array.from(Module.FS.readFile('/shot.png'))", timeout=60)
+            read = os.path.join(self.out, "scenario_shot.png")
+            with open(read, "wb") as f:
+                f.write(bytes(data))
+            rows = read_png(read)
+            self.check((len(rows[0]), len(rows)) == (1170, 2532),
+                       "scenario screenshot: the canvas's device pixels (%dx%d)" % (len(rows[0]), len(rows)))
+            page.wait_frames(5)
+            self.same_picture(read, self.shot(page, "scenario_shot_page.png"),
+                              "scenario screenshot: the frame read back is the one shown")
+        self.no_errors(page, "scenario screenshot")
+
     def seams(self, browser):
         """At the closest zoom of a phone's screen the pieces are interpolated: two pieces that lie
         fitted at their places show no table and no darker line where they meet."""
@@ -1047,7 +1064,8 @@ class Run:
                          self.own_picture, self.own_webp, self.board18, self.tiny_window,
                          self.storage_refused, self.storage_full, self.first_load, self.large_picture,
                          self.offline,
-                         self.new_build, self.back_key, self.phone_manners, self.seams, self.webgl1_only):
+                         self.new_build, self.back_key, self.phone_manners, self.seams, self.webgl1_only,
+                         self.scenario_screenshot):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue
                 try:
