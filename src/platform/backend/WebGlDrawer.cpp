@@ -321,8 +321,7 @@ void WebGlDrawer::Store(Upload& up, const Texture& t) {
                      GL_UNSIGNED_BYTE, nullptr);
         if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
             Log::Write("Texture '" + t.name + "' " + std::to_string(t.width()) + "x" +
-                       std::to_string(t.height()) + " not drawn: WebGL error " +
-                       std::to_string(e));
+                       std::to_string(t.height()) + " not drawn: WebGL error " + std::to_string(e));
             glDeleteTextures(1, &up.texture);
             up.texture = 0;
             bound_[0] = 0;
