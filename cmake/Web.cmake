@@ -7,6 +7,8 @@ target_link_libraries(tessera PRIVATE tessera_app)
 set_target_properties(tessera PROPERTIES SUFFIX ".js")
 target_link_options(tessera PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  # Our drawer asks for WebGL 2; SDL's renderer, its fallback, for WebGL 1.
+  -sMAX_WEBGL_VERSION=2
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall

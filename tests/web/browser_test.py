@@ -12,12 +12,14 @@ import json
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import urllib.parse
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
@@ -30,6 +32,42 @@ SEED = 7
 
 def scenario(*names):
     return "".join(open(os.path.join(HERE, n)).read() for n in names)
+
+
+def read_png(path):
+    """The rows of an 8-bit RGB or RGBA PNG (as the page's screenshots are) as lists of (r, g, b)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat = 8, b""
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + n]
+        at += 12 + n
+        if kind == b"IHDR":
+            width, height, _, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+    bpp = {2: 3, 6: 4}[colour]
+    raw, stride = zlib.decompress(idat), width * bpp
+    rows, prev, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        prev = line
+    return rows
 
 
 class Run:
@@ -896,6 +934,129 @@ class Run:
         finally:
             browser.close()
 
+    def webgl1_only(self, browser):
+        """A page that gives WebGL 1 but not WebGL 2: SDL's renderer draws, with one console line."""
+        page = browser.new_page()
+        page.viewport(1280, 720)
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": """(() => {
+            const get = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                return kind === "webgl2" ? null : get.call(this, kind, ...rest); }; })()"""})
+        if self.play(page, scenario("menu.txt"), "WebGL 1 only"):
+            page.wait_frames(30)
+            lines = [t for _, t in page.console() if "WebGL" in t]
+            self.check(len(lines) == 1 and "WebGL 2" in lines[0],
+                       "WebGL 1 only: one console line (%s)" % (lines[:2] or "none"))
+            self.check(not self.notice(page), "WebGL 1 only: nothing over the canvas")
+            web = self.shot(page, "main_menu_webgl1.png")
+            native = os.path.join(self.out, "native_main_menu.png")
+            if not os.path.exists(native):
+                native = self.native(scenario("menu.txt"), 1280, 720, "native_main_menu.png")
+            self.same_picture(web, native, "WebGL 1 only: main menu 1280x720")
+        self.no_errors(page, "WebGL 1 only")
+
+    def scenario_screenshot(self, browser):
+        """A scenario's `screenshot` in the page reads back the frame the page shows."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        if self.play(page, scenario("menu.txt") + "wait 1\nscreenshot /shot.png\n", "scenario screenshot"):
+            data = page.eval("Array.from(Module.FS.readFile('/shot.png'))", timeout=60)
+            read = os.path.join(self.out, "scenario_shot.png")
+            with open(read, "wb") as f:
+                f.write(bytes(data))
+            rows = read_png(read)
+            self.check((len(rows[0]), len(rows)) == (1170, 2532),
+                       "scenario screenshot: the canvas's device pixels (%dx%d)" % (len(rows[0]), len(rows)))
+            page.wait_frames(5)
+            self.same_picture(read, self.shot(page, "scenario_shot_page.png"),
+                              "scenario screenshot: the frame read back is the one shown")
+        self.no_errors(page, "scenario screenshot")
+
+    def seams(self, browser):
+        """At the closest zoom of a phone's screen the pieces are interpolated: two pieces that lie
+        fitted at their places show no table and no darker line where they meet."""
+        page = browser.new_page()
+        page.viewport(390, 844, 3, mobile=True)
+        # The solver places the edge pieces first; stopped after a few seconds, rows of the
+        # bottom edge lie fitted (the scenario's line about the unfinished board is expected).
+        page.navigate(self.url(scenario("board18.txt") + "solve 4\n"))
+        page.wait_for(page.FRESH + "window.Module && Module.tesseraScenario", 240, "seams: the part solve")
+        page.wait_frames(5)
+
+        def placed_cells():
+            cells, size = {}, None
+            for o in self.objects(self.dump(page)):
+                if not any(c["type"] == "CellGroup" and c.get("setted") for c in o["components"]):
+                    continue
+                for child in self.walk(o.get("children", [])):
+                    for c in child["components"]:
+                        if c["type"] == "Cell" and child.get("screenPoint"):
+                            d = c["data"]
+                            cells[(d["posX"], d["posY"])] = child["screenPoint"]
+                            size = (d["sizeCellX"], d["sizeCellY"])
+            return cells, size
+
+        cells, size = placed_cells()
+        # Two neighbours in a row with fitted pieces on both outer sides too.
+        pair = next(((x, y) for (x, y) in sorted(cells)
+                     if all((x + k, y) in cells for k in (-1, 1, 2))), None)
+        if not self.check(pair is not None and size, "seams: fitted neighbours after a part solve (%d placed)"
+                          % len(cells)):
+            return
+        a, b = pair, (pair[0] + 1, pair[1])
+        first = abs(cells[b][0] - cells[a][0])
+        # Two fingers spread over the seam until the view zooms no closer.
+        for _ in range(10):
+            cells, _ = placed_cells()
+            x = (cells[a][0] + cells[b][0]) / 2 / 3
+            y = (cells[a][1] + cells[b][1]) / 2 / 3
+            page.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [
+                {"x": x - 10, "y": y, "id": 1}, {"x": x + 10, "y": y, "id": 2}]})
+            for k in range(1, 9):
+                d = 10 + 14 * k
+                page.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
+                    {"x": max(1, x - d), "y": y, "id": 1}, {"x": min(389, x + d), "y": y, "id": 2}]})
+                page.wait_frames(1)
+            page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            page.wait_frames(3)
+        page.wait_frames(10)
+        cells, _ = placed_cells()
+        (ax, ay), (bx, by) = cells[a], cells[b]
+        width = bx - ax
+        self.check(width > first * 3, "seams: the view zoomed in on the pair (a piece %.0f px across, was %.0f)"
+                   % (width, first))
+        rows = read_png(self.shot(page, "seams_closest.png"))
+        h, w = len(rows), len(rows[0])
+        table = tuple(round(v * 255) for v in (0.08, 0.09, 0.12))  # the screen's background
+
+        def lum(p):
+            return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]
+
+        # A line across the seam near the pieces' corners, where their edge is straight (the
+        # joint's tab lies about the middle of the edge): the pieces meet at its midpoint.
+        mid = (ax + bx) / 2
+        bad, looked = [], 0
+        for frac in (-0.35, 0.35):
+            y = int(round(ay + frac * width * size[1] / size[0]))
+            if not 0 <= y < h:
+                continue
+            line = [rows[y][x] for x in range(max(0, int(ax)), min(w, int(bx)))]
+            x0 = max(0, int(ax))
+            looked += len(line)
+            for x, p in enumerate(line):
+                if max(abs(p[k] - table[k]) for k in range(3)) <= 12:
+                    bad.append("table at %d,%d" % (x0 + x, y))
+            # A seam that lets what lies below through shows as a dark line a few pixels wide: the
+            # pixels about the meeting point are no darker than the picture a little to each side.
+            m = int(round(mid)) - x0
+            near = [lum(p) for p in line[max(0, m - 4):m + 5]]
+            sides = [lum(p) for p in line[max(0, m - 14):max(0, m - 9)] + line[m + 10:m + 15]]
+            if near and sides and min(near) < 0.8 * min(sides):
+                bad.append("a dark line at %d,%d (%.0f beside %.0f)" % (x0 + m, y, min(near), min(sides)))
+        self.check(looked > 0 and not bad, "seams: no table and no dark line between fitted pieces at the "
+                   "closest zoom (%d pixels looked at%s)" % (looked, ("; " + ", ".join(bad[:4])) if bad else ""))
+        self.no_errors(page, "seams")
+
     def run(self):
         browser = cdp.Browser()
         try:
@@ -903,7 +1064,8 @@ class Run:
                          self.own_picture, self.own_webp, self.board18, self.tiny_window,
                          self.storage_refused, self.storage_full, self.first_load, self.large_picture,
                          self.offline,
-                         self.new_build, self.back_key, self.phone_manners):
+                         self.new_build, self.back_key, self.phone_manners, self.seams, self.webgl1_only,
+                         self.scenario_screenshot):
                 if self.args.only and step.__name__ not in self.args.only:
                     continue
                 try:

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Texture.h"
+#include "platform/backend/CopySampling.h"
 
 namespace tess {
 namespace {
@@ -269,10 +270,9 @@ constexpr bool By255Exact() {
 }
 static_assert(By255Exact());
 
-// A copy the screen enlarges by a quarter or more each way: interpolated rather than blocky. Up to
-// that (the pieces of the whole table, a piece at 1.06 x) the nearest texel stays, at its cost.
+// Enlarged or shrunk as ChooseSampling decides for a hard-edged texture.
 bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
-    return int64_t(dst.w) * 4 >= int64_t(src.w) * 5 && int64_t(dst.h) * 4 >= int64_t(src.h) * 5;
+    return ChooseSampling(false, false, src.w, src.h, dst.w, dst.h).filter == Filter::Linear;
 }
 
 // A copy the screen takes at about its own size, neither the same size nor shrunk by more than
@@ -287,12 +287,9 @@ bool NearItsSize(const SDL_Rect& src, const SDL_Rect& dst) {
 // The most texels one pixel of a shrunk copy averages: their sums stay within 32 bits.
 constexpr int64_t kMostTexelsAPixel = 65536;
 
-// A copy the screen shrinks to a third or less each way (the whole table of a big board): each
-// pixel the mean of the texels it covers rather than one of them, which would show as noise.
-// Between that and 1:1 (a small board's whole table, shrunk about 2.4x on a 1280 x 720 screen)
-// the nearest texel keeps its cost and its look.
+// Averaged: the whole table of a big board, each pixel the mean of the texels it covers.
 bool Shrunk(const SDL_Rect& src, const SDL_Rect& dst) {
-    return int64_t(src.w) >= int64_t(dst.w) * 3 && int64_t(src.h) >= int64_t(dst.h) * 3 &&
+    return ChooseSampling(false, false, src.w, src.h, dst.w, dst.h).filter == Filter::Average &&
            int64_t(src.w / dst.w + 1) * (src.h / dst.h + 1) <= kMostTexelsAPixel;
 }
 
@@ -711,7 +708,8 @@ void SdlDrawer::ScaleForSize(const DrawItem& item, SDL_Texture* texture) {
     const float h = std::fabs(item.pos[3].y - item.pos[0].y);
     const float tw = std::fabs(item.uv[1].x - item.uv[0].x) * float(up.width);
     const float th = std::fabs(item.uv[3].y - item.uv[0].y) * float(up.height);
-    const bool linear = !item.texture->cutEdges && w * 4 >= tw * 5 && h * 4 >= th * 5;
+    const bool linear = !item.texture->cutEdges &&
+                        ChooseSampling(false, false, tw, th, w, h).filter == Filter::Linear;
     if (linear == up.linear) return;
     Flush(batchTexture_);
     SDL_RenderFlush(renderer_); // what is queued keeps the sampling it was drawn with

@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/backend/SdlDrawer.h"
 #include "platform/backend/SdlKeys.h"
+#include "platform/backend/WebGlDrawer.h"
 
 namespace tess {
 namespace {
@@ -48,7 +49,18 @@ std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
         error = std::string("No canvas: ") + SDL_GetError();
         return nullptr;
     }
+    // Our own drawer where the page gives WebGL 2: it samples the capture as the native drawer
+    // does (smooth when enlarged, averaged at the whole table, pieces' cut edges kept hard) and
+    // keeps no copy of what it uploads. SDL's renderer otherwise, as before it.
+    std::string glWhy;
+    fe->gl_ = WebGlDrawer::Create("#canvas", glWhy);
+    if (fe->gl_) {
+        fe->FitCanvas();
+        return fe;
+    }
     fe->renderer_ = SDL_CreateRenderer(fe->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (fe->renderer_)
+        Log::Write("WebGL 2 is not available (" + glWhy + "); the game draws through WebGL 1");
     if (!fe->renderer_) {
         const std::string why = SDL_GetError();
         // SDL's software path fills a frame of the canvas's CSS size, and a high-density canvas
@@ -75,6 +87,7 @@ std::unique_ptr<FrontEnd> WebFrontEnd::Create(std::string& error) {
 }
 
 WebFrontEnd::~WebFrontEnd() {
+    gl_.reset();
     drawer_.reset(); // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -84,8 +97,8 @@ WebFrontEnd::~WebFrontEnd() {
 void WebFrontEnd::FitCanvas() {
     int cssW = 0, cssH = 0, w = 0, h = 0;
     SDL_GetWindowSize(window_, &cssW, &cssH);
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0 || cssW <= 0 ||
-        cssH <= 0)
+    const bool sized = gl_ ? gl_->Size(w, h) : SDL_GetRendererOutputSize(renderer_, &w, &h) == 0;
+    if (!sized || w <= 0 || h <= 0 || cssW <= 0 || cssH <= 0)
         return; // a hidden or collapsed canvas: the game keeps its last screen
     Screen::width = w;
     Screen::height = h;
@@ -136,16 +149,23 @@ bool WebFrontEnd::PumpEvents() {
     return true; // a page is never closed from inside; unloading simply ends it
 }
 
+// The browser shows what WebGL drew when the frame's call returns: there is nothing to present.
 void WebFrontEnd::Present(const DrawList& list) {
+    if (gl_) return gl_->Draw(list);
     drawer_->Draw(list);
     SDL_RenderPresent(renderer_);
 }
 
 void WebFrontEnd::Draw(const DrawList& list) {
+    if (gl_) return gl_->Draw(list);
     drawer_->Draw(list);
 }
 
 bool WebFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
+    if (gl_) {
+        gl_->Draw(list);
+        return gl_->SavePng(path);
+    }
     drawer_->Draw(list);
     const bool ok = drawer_->SavePng(path);
     SDL_RenderPresent(renderer_);

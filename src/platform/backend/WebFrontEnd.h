@@ -12,9 +12,11 @@ union SDL_Event;
 namespace tess {
 
 class SdlDrawer;
+class WebGlDrawer;
 
-// The browser page's canvas: drawn by WebGL (SDL's canvas 2D software renderer when the page has
-// none) at the device's pixel ratio, its size following the page's layout of the canvas, the mouse
+// The browser page's canvas: drawn by our own WebGL 2 drawer (SDL's renderer on WebGL 1 when the
+// page gives no WebGL 2, SDL's canvas 2D software renderer when it has no WebGL at all) at the
+// device's pixel ratio, its size following the page's layout of the canvas, the mouse
 // and the first finger of a touch screen driving the pointer. The page, not the game, sizes it.
 class WebFrontEnd : public FrontEnd {
   public:
@@ -44,6 +46,7 @@ class WebFrontEnd : public FrontEnd {
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<WebGlDrawer> gl_; // when it draws, there is no SDL renderer
     std::unique_ptr<SdlDrawer> drawer_;
     SdlPointer pointer_;
     bool tooSmall_ = false;
