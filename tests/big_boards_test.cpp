@@ -29,9 +29,11 @@
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Storage.h"
 #include "platform/Texture.h"
+#include "platform/backend/SdlDrawer.h"
 #include "save/SavedGame.h"
 #include "save/Settings.h"
 
@@ -314,6 +316,10 @@ TEST_F(BigBoardTest, AtTheClosestZoomAPieceHasATexelForEveryScreenPixel) {
             --cap;
         EXPECT_TRUE(float(s) >= pixelsPerUnit - 1e-3f || s == cap)
             << s << " texels per unit for " << pixelsPerUnit << " pixels";
+#ifndef __EMSCRIPTEN__
+        // Natively the budget holds the finest capture the picture's cap allows.
+        EXPECT_EQ(cap, BoardSetup::kTextureCap / std::max(pw, ph));
+#endif
         if (s < 2) continue;
         // Within the piece's body, most blocks of s x s texels hold more than one value.
         const int px = g.cells.front()->data->posX, py = g.cells.front()->data->posY;
@@ -330,6 +336,46 @@ TEST_F(BigBoardTest, AtTheClosestZoomAPieceHasATexelForEveryScreenPixel) {
             }
         EXPECT_GT(varied * 2, blocks) << varied << " of " << blocks;
     }
+}
+
+// What the build's memory counts is all that is kept of the capture: where SDL draws in software,
+// the drawer's own writes read the pages themselves, so SDL is never handed a copy of one, at
+// any zoom (pieces across the screen's edge included, which SDL draws from their tile alone).
+TEST_F(BigBoardTest, TheSoftwareDrawKeepsNoCopyOfTheCapture) {
+    StartJigsaw(50);
+    if (HasFatalFailure()) return;
+    Board_Puzzle* b = Jigsaw();
+    ASSERT_NE(b, nullptr);
+    ASSERT_FALSE(b->capturePages.empty());
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlDrawer drawer(renderer, surface);
+        PlayView* view = PlayView::Main();
+        const Vec3 at = b->groups[b->groups.size() / 3]->cells.front()->object()->WorldPosition();
+        // From the closest zoom out to the whole table, each step a third of the last: the
+        // copies go from enlarged through nearest to averaged.
+        for (float zoom = view->MaxZoom(); zoom > 0.5f; zoom /= 3) {
+            SCOPED_TRACE(zoom);
+            view->SetView(CameraView{zoom, Vec2(at.x, at.y)});
+            Run("frames 1");
+            DrawList list;
+            Renderer::BuildScreen(list);
+            drawer.Draw(list);
+            for (const Owned<Texture>& page : b->capturePages)
+                EXPECT_FALSE(drawer.Holds(*page)) << page->width() << "x" << page->height();
+        }
+        view->ShowWhole();
+        Run("frames 1");
+        DrawList list;
+        Renderer::BuildScreen(list);
+        drawer.Draw(list);
+        for (const Owned<Texture>& page : b->capturePages)
+            EXPECT_FALSE(drawer.Holds(*page));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 // The capture's pages: whole tiles, none past the texture cap, each piece in one page, the pages
@@ -395,6 +441,13 @@ TEST(CapturePagesTest, TheTexelScaleStopsAtThePictureCapAndTheBudget) {
         // Below five, four's full look sheets do not fit either.
         {9, 7, true, BoardSetup::CaptureBytes(480, 360, 5) - 1, 3},
         {9, 7, true, 1, 1},
+    // The game's own budget: natively a 50 x 50 board reaches the picture's cap; in the
+    // browser five texels a unit.
+#ifdef __EMSCRIPTEN__
+        {9, 7, true, before, 5},
+#else
+        {9, 7, true, before, 8},
+#endif
     };
     for (const Case& c : cases) {
         BoardSetup::captureBudget = c.budget;

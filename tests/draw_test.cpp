@@ -361,6 +361,37 @@ TEST(DirectDraw, EnlargedCopiesAreInterpolatedWithinTheirTile) {
         }
 }
 
+// Pieces side by side, each copied from its own tile (twice its body across, clear around it)
+// onto its own whole-pixel rectangle, at scales near one and at every fraction of a pixel: no
+// pixel between their bodies shows the table. Copied nearest, each piece steps from its own
+// rounded corner, and on some seams both missed the pixel between them.
+TEST(DirectDraw, PiecesThatFitNearTheirSizeLeaveNoGap) {
+    Texture tiles(32, 8); // two tiles of 16 x 8, each piece's body its middle 8 columns
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool body = x % 16 >= 4 && x % 16 < 12;
+            tiles.SetPixel(x, y, body ? (x < 16 ? 0xffff0000u : 0xff00ff00u) : 0x00ffffffu);
+        }
+    tiles.smooth = false;
+    tiles.cutEdges = true;
+    const Color white{1, 1, 1, 1};
+    constexpr uint32_t kTable = 0xff0000ffu;
+    for (const float k : {0.7f, 0.8f, 0.9f, 1.1f, 1.2f, 1.6f, 2.3f}) // pixels a texel
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            const float x0 = 2 + 0.1f * float(tenth), tile = 16 * k, body = 8 * k;
+            SCOPED_TRACE(std::to_string(k) + " pixels a texel, from " + std::to_string(x0));
+            DrawList list{Quad(0, 0, 80, 30, {0, 0, 1, 1})};
+            list.push_back(Quad(x0, 2, x0 + tile, 2 + 8 * k, white, &tiles, {0, 0, 0.5f, 1}));
+            list.push_back(
+                Quad(x0 + body, 2, x0 + body + tile, 2 + 8 * k, white, &tiles, {0.5f, 0, 0.5f, 1}));
+            Canvas c(80, 30, true);
+            c.drawer->Draw(list);
+            const int from = int(std::ceil(x0 + 4 * k)) + 1, to = int(x0 + 20 * k) - 1;
+            for (int x = from; x < to; ++x)
+                EXPECT_NE(At(c, x, 5), kTable) << "the table shows at " << x;
+        }
+}
+
 // Copies the screen shrinks to a third or less are drawn with the mean of the texels each pixel
 // covers, never reading past their own tile. On blocks of one texel repeated, one block a pixel,
 // the mean is that texel, so the pixels are those of SDL's nearest copy (whatever texel of the
@@ -633,6 +664,102 @@ TEST(DirectDraw, AFrameDrawnAgainOnlyWhereItChangedEqualsAWholeDraw) {
         EXPECT_EQ(a[kFarY * 320 + kFarX] == kMark, c.onlyWhereChanged);
         a[kFarY * 320 + kFarX] = b[kFarY * 320 + kFarX];
         EXPECT_TRUE(a == b) << FirstDifference(a, b, 320);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// SDL gets a copy of a texture only when it draws one of its items itself: a texture the direct
+// writes take is never handed over; one SDL must draw (tinted here) is, with the texture's pixels
+// as they are then; a copy that a frame or two leave unused goes, and a later draw by SDL makes it
+// anew. SDL's copy has its rows turned top-down (the texture is taller than an upload's strip, so
+// it goes up in several): SDL drawing it all matches the direct writes.
+TEST(DirectDraw, SdlHoldsACopyOnlyOfWhatItDrawsItself) {
+    Texture tall(160, 600); // 375 KB
+    const auto paint = [&](uint32_t salt) {
+        for (int y = 0; y < tall.height(); ++y)
+            for (int x = 0; x < tall.width(); ++x) {
+                const uint32_t i = (uint32_t(y * 977 + x * 13) ^ salt) * 2654435761u;
+                tall.SetPixel(x, y, (i >> 8) | (x % 7 ? 0xff000000u : (i & 0xff) << 24));
+            }
+        tall.Apply();
+    };
+    paint(0);
+    tall.smooth = false;
+    const Color white{1, 1, 1, 1}, tint{1, 0.6f, 0.8f, 1};
+    const auto board = [&](Color c) {
+        DrawList list;
+        list.push_back(Quad(0, 0, 400, 300, {0.1f, 0.2f, 0.3f, 1}));
+        list.push_back(Quad(10, 20, 170, 260, c, &tall, {0, 0, 1, 0.4f}));            // same size
+        list.push_back(Quad(200, 30, 280, 210, c, &tall, {0.25f, 0.6f, 0.5f, 0.3f})); // its top
+        list.push_back(Quad(300, 20, 385, 211, c, &tall, {0.25f, 0.6f, 0.5f, 0.3f})); // 1.06 x
+        return list;
+    };
+    {
+        SCOPED_TRACE("drawn whole by SDL");
+        Canvas direct(400, 300, true), sdl(400, 300, false);
+        direct.drawer->Draw(board(white));
+        sdl.drawer->Draw(board(white));
+        EXPECT_FALSE(direct.drawer->Holds(tall));
+        EXPECT_TRUE(sdl.drawer->Holds(tall));
+        const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
+    }
+    {
+        // Copies SDL must draw from a small part of the texture (a piece across the screen's
+        // edge, one tinted, one cut by its clip): SDL gets those texels only, and draws them as
+        // from the whole texture.
+        SCOPED_TRACE("small parts drawn by SDL");
+        DrawList list = board(white);
+        list.push_back(Quad(350, 250, 418, 322, white, &tall, {0.5f, 0.1f, 0.4f, 0.12f})); // 1.06 x
+        list.push_back(
+            Quad(-20, 200, 44, 272, {1, 0.7f, 0.7f, 0.8f}, &tall, {0.1f, 0.7f, 0.4f, 0.12f}));
+        DrawItem clipped = Quad(180, 220, 260, 292, white, &tall, {0.3f, 0.2f, 0.5f, 0.12f});
+        clipped.clip = true;
+        clipped.clipRect = {200, 230, 100, 40};
+        list.push_back(clipped);
+        Canvas direct(400, 300, true), sdl(400, 300, false);
+        direct.drawer->AverageShrunk(false);
+        direct.drawer->Draw(list);
+        sdl.drawer->Draw(list);
+        EXPECT_FALSE(direct.drawer->Holds(tall));
+        const std::vector<uint32_t> a = direct.Pixels(), b = sdl.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        bool bySdl; // tinted: SDL draws the items
+        bool holds; // SDL holds a copy after the frame
+    };
+    const Step steps[] = {
+        {"first drawn by the direct writes", [] {}, false, false},
+        {"then by SDL", [] {}, true, true},
+        {"drawn anew while SDL holds it", [&] { paint(0x5a5a5a); }, true, true},
+        {"direct again: SDL's copy kept a frame", [] {}, false, true},
+        {"and then dropped", [] {}, false, false},
+        {"by SDL once more, changed meanwhile", [&] { paint(0x33cc33); }, true, true},
+        {"off the list", [] {}, false, true},
+        {"off the list a second frame", [] {}, false, false},
+        {"back by SDL", [] {}, true, true},
+    };
+    // One drawer through all the steps, each frame held to a new drawer's whole draw.
+    Canvas kept(400, 300, true);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        const bool off = std::string(s.what).rfind("off", 0) == 0;
+        const DrawList list = off ? DrawList{Quad(0, 0, 400, 300, {0.3f, 0.2f, 0.1f, 1})}
+                                  : board(s.bySdl ? tint : white);
+        Canvas fresh(400, 300, true);
+        kept.drawer->Draw(list);
+        fresh.drawer->Draw(list);
+        EXPECT_EQ(kept.drawer->Holds(tall), s.holds);
+        EXPECT_EQ(fresh.drawer->Holds(tall), s.bySdl && !off);
+        const std::vector<uint32_t> a = kept.Pixels(), b = fresh.Pixels();
+        EXPECT_TRUE(a == b) << FirstDifference(a, b, 400);
     }
 }
 

@@ -108,9 +108,11 @@ size_t BoardSetup::CaptureBytes(int32_t pictWidth, int32_t pictHeight, int32_t s
     const size_t units = size_t(pictWidth) * size_t(pictHeight);
     const size_t look = size_t(LookScale(scale));
     const size_t texels = units * size_t(scale) * size_t(scale);
-    // The picture once; the pages four times its size and the two look sheets four times each
-    // at their scale, all of them twice: the drawer keeps its own copy of what it draws.
-    return (texels + 2 * (texels * 4 + units * look * look * 8)) * sizeof(uint32_t);
+    // The picture; the pages four times its size and the two look sheets four times each at
+    // their scale. The drawer keeps no copy of its own beside them: on a GPU it hands SDL static
+    // textures, which SDL keeps only on the GPU, and where SDL draws in software the direct
+    // writes read these pixels themselves (SDL gets a copy of the few tiles it draws itself).
+    return (texels + texels * 4 + units * look * look * 8) * sizeof(uint32_t);
 }
 
 Texture* BoardSetup::FinerPicture(const Texture& picture, int32_t scale) {

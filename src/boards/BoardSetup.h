@@ -102,8 +102,7 @@ class BoardSetup {
     }
     // The bytes the build of a picture of pictWidth x pictHeight units keeps at scale texels per
     // unit: the picture, the capture's pages (four times the picture: a tile is twice its piece
-    // each way) and the pieces' two look sheets at LookScale, the pages and sheets twice (the
-    // drawer's copy of each texture it draws).
+    // each way) and the pieces' two look sheets at LookScale.
     static size_t CaptureBytes(int32_t pictWidth, int32_t pictHeight, int32_t scale);
     // Where a finer copy of a picture comes from: its file decoded again at that size, or the
     // picture itself scaled up (installed by the catalogue; without it, each texel repeated).

@@ -52,8 +52,13 @@ void SdlDrawer::SetSurface(SDL_Surface* surface) {
 SdlDrawer::~SdlDrawer() {
     for (auto& [key, up] : cache_)
         if (up.texture) SDL_DestroyTexture(up.texture);
+    for (auto& [key, up] : partUploads_)
+        if (up.texture) SDL_DestroyTexture(up.texture);
 }
 
+// What SDL is given to draw is a static texture: the GPU renderers then keep no copy of their own
+// beside the GPU's (a streaming texture keeps one, to be locked), and the software renderer's
+// copy exists only for what it draws itself.
 SDL_Texture* SdlDrawer::Find(const Texture& t) {
     Upload& up = cache_[&t];
     up.lastFrame = frame_;
@@ -72,7 +77,7 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
     up.height = t.height();
     if (!up.texture) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, t.width(), t.height());
+                                       SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
         if (!up.texture) {
             Log::Write("Texture '" + t.name + "' " + std::to_string(t.width()) + "x" +
                        std::to_string(t.height()) + " not drawn: " + SDL_GetError());
@@ -82,19 +87,72 @@ SDL_Texture* SdlDrawer::Find(const Texture& t) {
         up.smooth = up.linear = t.smooth;
         SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    // SDL's rows run top-down; ours bottom-up.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(up.texture, nullptr, &pixels, &pitch) != 0) {
-        Log::Write("Texture '" + t.name + "' not uploaded: " + SDL_GetError());
-        return up.texture;
-    }
-    const size_t rowBytes = static_cast<size_t>(t.width()) * 4;
-    for (int y = 0; y < t.height(); ++y)
-        std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * pitch,
-                    t.Data() + static_cast<size_t>(t.height() - 1 - y) * t.width(), rowBytes);
-    SDL_UnlockTexture(up.texture);
+    UploadRows(up.texture, t);
     return up.texture;
+}
+
+SDL_Texture* SdlDrawer::FindPart(const Texture& t, const SDL_Rect& src) {
+    const PartKey key{&t, src.x, src.y, src.w, src.h};
+    Upload& up = partUploads_[key];
+    up.lastFrame = frame_;
+    if (up.texture && up.version == t.Version() && up.smooth == t.smooth) return up.texture;
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, src.w, src.h);
+        if (!up.texture) {
+            Log::Write("Texture '" + t.name + "' part " + std::to_string(src.w) + "x" +
+                       std::to_string(src.h) + " not drawn: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    }
+    up.version = t.Version();
+    up.width = src.w;
+    up.height = src.h;
+    up.smooth = up.linear = t.smooth;
+    SDL_SetTextureScaleMode(up.texture, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    UploadRows(up.texture, t, src);
+    return up.texture;
+}
+
+// SDL's rows run top-down, ours bottom-up: the rows go up turned over, a strip at a time, so that
+// nothing near the size of a capture page is held beside it while it goes. from: the texels
+// (rows from the top) that go, all of them when empty.
+void SdlDrawer::UploadRows(SDL_Texture* texture, const Texture& t, SDL_Rect from) {
+    if (from.w <= 0 || from.h <= 0) from = {0, 0, t.width(), t.height()};
+    const int w = from.w, h = from.h;
+    if (w <= 0 || h <= 0) return;
+    const size_t rowTexels = static_cast<size_t>(w);
+    const int rows = static_cast<int>(std::max<size_t>(1, kStripBytes / (rowTexels * 4)));
+    strip_.resize(static_cast<size_t>(std::min(rows, h)) * rowTexels);
+    for (int y0 = 0; y0 < h; y0 += rows) {
+        const int n = std::min(rows, h - y0);
+        for (int k = 0; k < n; ++k)
+            std::memcpy(strip_.data() + static_cast<size_t>(k) * rowTexels,
+                        t.Data() +
+                            static_cast<size_t>(t.height() - 1 - (from.y + y0 + k)) *
+                                static_cast<size_t>(t.width()) +
+                            from.x,
+                        rowTexels * 4);
+        const SDL_Rect rect{0, y0, w, n};
+        if (SDL_UpdateTexture(texture, &rect, strip_.data(), w * 4) != 0) {
+            Log::Write("Texture '" + t.name + "' not uploaded: " + SDL_GetError());
+            return;
+        }
+    }
+}
+
+bool SdlDrawer::TakesPart(const Texture& t, const SDL_Rect& src) const {
+    return surface_ && int64_t(src.w) * src.h * 4 <= int64_t(t.width()) * t.height();
+}
+
+bool SdlDrawer::Holds(const Texture& t) const {
+    const auto it = cache_.find(&t);
+    return it != cache_.end() && it->second.texture != nullptr;
+}
+
+void SdlDrawer::Keep(const Texture& t) {
+    if (const auto it = cache_.find(&t); it != cache_.end()) it->second.lastFrame = frame_;
 }
 
 // Queues the item's quad for the next Flush, its texture's rows counted from the top.
@@ -160,15 +218,16 @@ SdlDrawer::Upright SdlDrawer::UprightRects(const DrawItem& item, int tw, int th,
 // With SDL's software renderer, upright quads (pieces, pictures, panels, text) go through a scaled
 // copy or a filled rectangle: it rasterises general triangles several times slower than it blits,
 // and garbles large textures on that path. Accelerated renderers take the exact float geometry.
-bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Color c) {
-    int tw = 0, th = 0;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+// A texture reaches SDL only here, when the direct writes cannot take the copy.
+bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Color c) {
+    const Texture* t = item.texture;
     SDL_Rect dst{}, src{};
     int flip = SDL_FLIP_NONE;
-    const Upright kind = UprightRects(item, tw, th, dst, src, flip);
+    const Upright kind =
+        UprightRects(item, t ? t->width() : 0, t ? t->height() : 0, dst, src, flip);
     if (kind == Upright::Other) return false;
     if (kind == Upright::Nothing) return true;
-    if (!texture) {
+    if (!t) {
         Flush(batchTexture_);
         if (FillDirect(item, dst, c, dst)) return true;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -177,6 +236,18 @@ bool SdlDrawer::DrawUpright(const DrawItem& item, SDL_Texture* texture, SDL_Colo
     }
     Flush(batchTexture_);
     if (CopyDirect(item, src, dst, flip, c, dst)) return true;
+    // Where the direct writes draw the rest of a texture (a capture page's other pieces), SDL
+    // gets only the texels of this copy: a piece across the screen's edge does not make it a
+    // copy of the whole page.
+    SDL_Texture* texture = nullptr;
+    if (TakesPart(*t, src)) {
+        texture = FindPart(*t, src);
+        src.x = src.y = 0;
+    } else {
+        texture = Find(*t);
+        handed_ = true;
+    }
+    if (!texture) return true; // its upload failed: left out, as any item SDL cannot draw
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr,
@@ -204,6 +275,15 @@ bool Enlarged(const SDL_Rect& src, const SDL_Rect& dst) {
     return ChooseSampling(false, false, src.w, src.h, dst.w, dst.h).filter == Filter::Linear;
 }
 
+// A copy the screen takes at about its own size, neither the same size nor shrunk by more than
+// a half each way. Pieces that fit, each copied nearest from its own tile with its own steps from
+// its own whole-pixel corner, can each miss the pixel on their seam, which then shows the table
+// (at the closest zoom of an 18 x 18 board, 8 texels a unit shrunk 1.25x, a dot on most joints).
+bool NearItsSize(const SDL_Rect& src, const SDL_Rect& dst) {
+    return (src.w != dst.w || src.h != dst.h) && int64_t(src.w) * 2 <= int64_t(dst.w) * 3 &&
+           int64_t(src.h) * 2 <= int64_t(dst.h) * 3;
+}
+
 // The most texels one pixel of a shrunk copy averages: their sums stay within 32 bits.
 constexpr int64_t kMostTexelsAPixel = 65536;
 
@@ -219,6 +299,12 @@ bool Inside(const SDL_Rect& r, const SDL_Rect& bounds) {
 }
 
 } // namespace
+
+// Enlarged copies, and those of cut-edge textures near their size (interpolated, whose quarter
+// rule covers every seam of pieces that fit), unless shrunk copies are to be SDL's nearest ones.
+bool SdlDrawer::Interpolated(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst) const {
+    return Enlarged(src, dst) || (averageShrunk_ && t.cutEdges && NearItsSize(src, dst));
+}
 
 // An opaque rectangle: what a blended fill of full alpha leaves is the colour itself.
 bool SdlDrawer::FillDirect(const DrawItem& item, const SDL_Rect& dst, SDL_Color c,
@@ -251,7 +337,7 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
     if (!surface_ || !t || t->smooth || flip != SDL_FLIP_NONE) return false;
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
     if (!Inside(src, {0, 0, t->width(), t->height()})) return false;
-    if (const bool enlarged = Enlarged(src, dst);
+    if (const bool enlarged = Interpolated(*t, src, dst);
         enlarged || (averageShrunk_ && Shrunk(src, dst))) {
         // SDL has no such copy to match, so it may reach past the screen or its clip: at the
         // closest zoom most pieces do.
@@ -263,9 +349,13 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
             const SDL_Rect clip = ClipOf(item);
             if (!SDL_IntersectRect(&part, &clip, &part)) return true;
         }
-        if (enlarged)
-            CopyBilinear(*t, src, dst, part);
-        else
+        if (enlarged) {
+            const Vec2* q = item.pos;
+            const float x0 = std::min(q[0].x, q[1].x), y0 = std::min(q[0].y, q[3].y);
+            const SDL_FRect exact{x0, y0, std::max(q[0].x, q[1].x) - x0,
+                                  std::max(q[0].y, q[3].y) - y0};
+            CopyBilinear(*t, src, dst, exact, part);
+        } else
             CopyBox(*t, src, dst, part);
         return true;
     }
@@ -363,18 +453,29 @@ bool SdlDrawer::CopyDirect(const DrawItem& item, const SDL_Rect& src, const SDL_
 // would); where two cover a pixel the one in front shows, as with any overlap. A piece alone is a
 // quarter of a texel fuller each side than its cut.
 void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Rect& dst,
-                             const SDL_Rect& part) {
-    // Where pixel i (from the destination's corner) of n falls among m texels.
-    const auto tap = [](int i, int n, int m) {
-        int64_t at = ((int64_t(2 * i + 1) * m) << 15) / n - 32768; // 16.16, texel centres whole
+                             const SDL_FRect& exact, const SDL_Rect& part) {
+    // Where pixel i (from the destination's corner) of n falls among m texels. The pixels are the
+    // rounded rectangle's, but each is taken back through the quad's own rectangle (its corner
+    // at0 and its size in pixels), not the rounded one: pieces side by side then read the texels
+    // of one world point at a pixel's centre, so their alphas there add up to one and the quarter
+    // rule covers their seam whatever fractions of a pixel their corners stand at.
+    const auto tap = [](int i, int n, int m, int corner, float at0, float size) {
+        int64_t at = 0; // 16.16, texel centres whole
+        if (float(corner) == at0 && float(n) == size)
+            at = ((int64_t(2 * i + 1) * m) << 15) / n - 32768;
+        else
+            at = static_cast<int64_t>(std::floor(
+                ((double(corner) + i + 0.5 - double(at0)) * m / double(size) - 0.5) * 65536.0));
         at = std::clamp<int64_t>(at, 0, int64_t(m - 1) << 16);
         const int first = static_cast<int>(at >> 16);
         return Tap{first, std::min(first + 1, m - 1), static_cast<Uint32>((at >> 8) & 0xff)};
     };
+    const auto tapX = [&](int i) { return tap(i, dst.w, src.w, dst.x, exact.x, exact.w); };
+    const auto tapY = [&](int i) { return tap(i, dst.h, src.h, dst.y, exact.y, exact.h); };
     const int fromX = part.x - dst.x, toX = fromX + part.w;
     taps_.resize(static_cast<size_t>(part.w));
     for (int x = fromX; x < toX; ++x)
-        taps_[static_cast<size_t>(x - fromX)] = tap(x, dst.w, src.w);
+        taps_[static_cast<size_t>(x - fromX)] = tapX(x);
     const uint32_t* data = t.Data();
     const auto rowAt = [&](int r) { // SDL's rows run top-down, ours bottom-up
         return data + static_cast<size_t>(t.height() - 1 - (src.y + r)) * size_t(t.width()) + src.x;
@@ -383,10 +484,10 @@ void SdlDrawer::CopyBilinear(const Texture& t, const SDL_Rect& src, const SDL_Re
     // A tile is mostly clear around its piece: each source row's span of texels that are not
     // (found once a copy, for the rows it reads) bounds the pixels worth mixing.
     const int fromY = part.y - dst.y, toY = fromY + part.h;
-    SpanRows(t, src, tap(fromY, dst.h, src.h).first, tap(toY - 1, dst.h, src.h).second,
-             taps_.front().first, taps_.back().second);
+    SpanRows(t, src, tapY(fromY).first, tapY(toY - 1).second, taps_.front().first,
+             taps_.back().second);
     for (int y = fromY; y < toY; ++y) {
-        const Tap ty = tap(y, dst.h, src.h);
+        const Tap ty = tapY(y);
         const uint32_t* upper = rowAt(ty.first);
         const uint32_t* lower = rowAt(ty.second);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
@@ -647,6 +748,7 @@ SDL_Rect Bounds(const DrawItem& item) {
 
 void SdlDrawer::Remember(const DrawList& list) {
     drawn_ = list;
+    drawnBySdl_.swap(bySdl_);
     drawnVersions_.resize(list.size());
     drawnBounds_.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -702,19 +804,24 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
         SDL_Rect r;
         if (SDL_IntersectRect(&b, &screen, &r)) AddArea(areas_, r);
     };
-    // Every texture keeps its upload, as a whole draw would use it: each is looked up once (the
-    // items take turns among a few, so a small table of those seen spares most look-ups).
+    // SDL keeps its copy of a texture while an item it drew from it stays on the surface, as a
+    // whole draw would keep it; what only the direct writes draw is let go. Each is looked up
+    // once (the items take turns among a few, so a small table of those seen spares most
+    // look-ups).
     std::array<const Texture*, 64> seen{};
     for (size_t i = 0; i < list.size(); ++i) {
-        if (const Texture* t = list[i].texture) {
-            const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
-            if (seen[slot] != t) {
-                seen[slot] = t;
-                Find(*t);
-            }
-        }
         const uint64_t version = list[i].texture ? list[i].texture->Version() : 0;
-        if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) continue;
+        if (SameDrawItem(list[i], drawn_[i]) && version == drawnVersions_[i]) {
+            if (const Texture* t = list[i].texture; t && drawnBySdl_[i]) {
+                const size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % seen.size();
+                if (seen[slot] != t) {
+                    seen[slot] = t;
+                    Keep(*t);
+                }
+            }
+            continue;
+        }
+        drawnBySdl_[i] = false; // until it is drawn again below
         changed_.push_back(i);
         add(drawnBounds_[i]);
         add(Bounds(list[i]));
@@ -763,7 +870,6 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             if (!reaches) continue;
             if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
             const Texture* t = item.texture;
-            if (t && !Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
             SDL_Rect dst{}, src{};
             int flip = SDL_FLIP_NONE;
             const Upright kind =
@@ -774,10 +880,14 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
                 (kind == Upright::Fill && c.a == 255) ||
                 (kind == Upright::Copy && !t->smooth && flip == SDL_FLIP_NONE && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255 &&
-                 (Enlarged(src, dst) || (averageShrunk_ && Shrunk(src, dst)) ||
+                 (Interpolated(*t, src, dst) || (averageShrunk_ && Shrunk(src, dst)) ||
                   (Inside(dst, screen) && (!item.clip || Inside(dst, ClipOf(item))))) &&
                  Inside(src, {0, 0, t->width(), t->height()}));
             if (!direct) {
+                if (t && !(kind == Upright::Copy && TakesPart(*t, src))) {
+                    if (!Find(*t)) return Redraw::Whole; // a failed upload: a whole draw skips it
+                    drawnBySdl_[i] = true;
+                }
                 SDL_Rect whole;
                 if (!SDL_IntersectRect(&b, &screen, &whole)) continue;
                 for (const SDL_Rect& r : areas_)
@@ -808,17 +918,18 @@ SdlDrawer::Redraw SdlDrawer::DrawChangedPart(const DrawList& list) {
             } else {
                 // Wholly inside this area, and inside no other that it reaches.
                 const DrawItem& item = *p.item;
-                SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
                 const SDL_Rect clip = ClipOf(item);
                 SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
-                batchTexture_ = texture;
-                if (!software_ || !DrawUpright(item, texture, p.c)) {
-                    for (int k = 0; k < 4; ++k)
+                batchTexture_ = nullptr;
+                SDL_Texture* texture = nullptr;
+                if (!software_ || !DrawUpright(item, p.c)) {
+                    texture = item.texture ? Find(*item.texture) : nullptr;
+                    for (int k = 0; k < 4 && (texture || !item.texture); ++k)
                         vertices_.push_back({{item.pos[k].x, item.pos[k].y},
                                              p.c,
                                              {item.uv[k].x, 1.0f - item.uv[k].y}});
                     for (int k : {0, 1, 2, 0, 2, 3})
-                        indices_.push_back(k);
+                        if (texture || !item.texture) indices_.push_back(k);
                 }
                 Flush(texture);
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -878,24 +989,33 @@ bool SdlDrawer::Draw(const DrawList& list) {
         EvictUnused();
         return true;
     }
-    // Neighbouring items with the same texture and clip go out in one call; order is kept.
+    // Neighbouring items with the same texture and clip go out in one call; order is kept. A
+    // batch's texture is handed to SDL only once SDL has one of its items to draw.
     const DrawItem* batchFirst = nullptr;
+    const Texture* batchSource = nullptr;
     batchTexture_ = nullptr;
-    for (const DrawItem& item : list) {
-        SDL_Texture* texture = item.texture ? Find(*item.texture) : nullptr;
-        if (item.texture && !texture) continue;
+    bySdl_.assign(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
         if (item.clip && (ClipOf(item).w == 0 || ClipOf(item).h == 0)) continue;
-        if (!batchFirst || texture != batchTexture_ || !SameClip(*batchFirst, item)) {
+        if (!batchFirst || item.texture != batchSource || !SameClip(*batchFirst, item)) {
             Flush(batchTexture_);
             if (!batchFirst || !SameClip(*batchFirst, item)) {
                 const SDL_Rect clip = ClipOf(item);
                 SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
             }
             batchFirst = &item;
-            batchTexture_ = texture;
+            batchSource = item.texture;
+            batchTexture_ = nullptr;
         }
         const SDL_Color c = ColourOf(item);
-        if (software_ && DrawUpright(item, texture, c)) continue;
+        handed_ = false;
+        const bool upright = DrawUpright(item, c);
+        bySdl_[i] = handed_;
+        if (upright) continue;
+        if (item.texture && !batchTexture_) batchTexture_ = Find(*item.texture);
+        if (item.texture && !batchTexture_) continue;
+        bySdl_[i] = item.texture != nullptr;
         AddQuad(item, c);
     }
     Flush(batchTexture_);
@@ -909,14 +1029,18 @@ bool SdlDrawer::Draw(const DrawList& list) {
 }
 
 void SdlDrawer::EvictUnused() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastFrame >= 2) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
+    const auto evict = [&](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastFrame >= 2) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    evict(cache_);
+    evict(partUploads_);
 }
 
 bool SdlDrawer::SavePng(const std::string& path) {
