@@ -90,9 +90,10 @@ void main() {
     vec2 size = vSize;
     // Texels a pixel spans, from the coordinates' change between neighbouring pixels.
     vec2 across = dFdx(vUv) * size, down = dFdy(vUv) * size;
-    vec4 p;
+    vec4 p, q;
     if (kind == 0u) {
         p = texel(unit, clamp(ivec2(floor(vUv * size)), ivec2(0), ivec2(size) - 1));
+        q = p;
     } else {
         float lod = 0.0;
         if (kind == 2u)
@@ -105,14 +106,28 @@ void main() {
             at = clamp(at, lo, max(lo, vRect.zw - inset));
         }
         p = mixed(unit, at, lod);
+        q = p;
+        if ((mode & 4u) != 0u && kind == 1u) {
+            // An enlarged cut edge is cut from the mean of four mixes half a texel apart: a
+            // piece's outline is whole texels, and one mix alone would cut its steps into the
+            // corners of a polygon. The means of two pieces that fit still add up to one.
+            vec2 h = 0.5 / size;
+            vec2 lo = vRect.xy + h, hi = max(lo, vRect.zw - h);
+            q = (mixed(unit, clamp(at + vec2(-h.x, -h.y), lo, hi), 0.0) +
+                 mixed(unit, clamp(at + vec2(h.x, -h.y), lo, hi), 0.0) +
+                 mixed(unit, clamp(at + vec2(-h.x, h.y), lo, hi), 0.0) +
+                 mixed(unit, clamp(at + vec2(h.x, h.y), lo, hi), 0.0)) * 0.25;
+        }
     }
     // A cut edge: covered wherever the mixed alpha reaches a quarter, and clear a pixel's change
-    // of alpha below that, the colour the mean of the covered texels.
-    float a = p.a;
+    // of alpha below that, the colour the mean of the covered texels (of the wider mean just
+    // outside them).
+    float a = q.a;
     float ramp = clamp(fwidth(a), 1.0 / 256.0, 0.25);
     if ((mode & 4u) != 0u) {
         float cover = clamp((a - 0.25) / ramp + 1.0, 0.0, 1.0);
-        p = a > 0.0 ? vec4(p.rgb * (cover / a), cover) : vec4(0.0);
+        vec4 c = p.a > 1.0 / 64.0 ? p : q;
+        p = c.a > 0.0 ? vec4(c.rgb * (cover / c.a), cover) : vec4(0.0);
     }
     outColor = p * vec4(vColor.rgb * vColor.a, vColor.a);
 }
