@@ -163,7 +163,7 @@ void WebFrontEnd::Draw(const DrawList& list) {
 
 bool WebFrontEnd::Screenshot(const DrawList& list, const std::string& path) {
     if (gl_) {
-        gl_->Draw(list);
+        gl_->Draw(list, true); // read back below, so drawn this frame
         return gl_->SavePng(path);
     }
     drawer_->Draw(list);

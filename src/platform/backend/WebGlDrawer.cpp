@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Texture.h"
 #include "platform/backend/CopySampling.h"
+#include "platform/backend/SdlDrawer.h"
 
 namespace tess {
 namespace {
@@ -396,11 +397,36 @@ void WebGlDrawer::Place(Upload& up) {
     groups_.back()[up.unit] = up.texture;
 }
 
-void WebGlDrawer::Draw(const DrawList& list) {
+bool WebGlDrawer::Shows(const DrawList& list, int width, int height) const {
+    if (!showing_ || width != shownW_ || height != shownH_ || list.size() != shown_.size() ||
+        !(Renderer::clearColor == shownClear_))
+        return false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!SameDrawItem(list[i], shown_[i])) return false;
+        if (list[i].texture && list[i].texture->Version() != shownVersions_[i]) return false;
+    }
+    return true;
+}
+
+void WebGlDrawer::Remember(const DrawList& list, int width, int height) {
+    shown_ = list;
+    shownVersions_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        shownVersions_[i] = list[i].texture ? list[i].texture->Version() : 0;
+    shownClear_ = Renderer::clearColor;
+    shownW_ = width;
+    shownH_ = height;
+    showing_ = true;
+}
+
+void WebGlDrawer::Draw(const DrawList& list, bool always) {
     ++frame_;
     emscripten_webgl_make_context_current(context_);
     int width = 0, height = 0;
     if (!Size(width, height)) return;
+    // A still screen costs the GPU nothing: most frames of a game change nothing on it.
+    if (!always && Shows(list, width, height)) return;
+    Remember(list, width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const Color& bg = Renderer::clearColor;

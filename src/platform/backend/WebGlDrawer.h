@@ -25,8 +25,9 @@ class WebGlDrawer {
     ~WebGlDrawer();
 
     // Clears with the background colour and draws every item, in an order that keeps every two
-    // items that overlap as the list has them.
-    void Draw(const DrawList& list);
+    // items that overlap as the list has them. A frame that would draw what the canvas already
+    // shows is left alone (the page keeps showing an undrawn canvas as it was), unless always.
+    void Draw(const DrawList& list, bool always = false);
     // Reads back what was drawn this frame and writes it as an opaque PNG; false with a log line.
     bool SavePng(const std::string& path);
     // The canvas's drawing buffer, in device pixels; false while it has no size.
@@ -83,6 +84,14 @@ class WebGlDrawer {
     std::vector<Slot> slots_; // by list index
     std::vector<Vertex> vertices_;
     std::vector<uint8_t> strip_; // one strip of rows on its way to the GPU
+    // What the canvas shows: the list, its textures' versions, the background and the size.
+    bool Shows(const DrawList& list, int width, int height) const;
+    void Remember(const DrawList& list, int width, int height);
+    DrawList shown_;
+    std::vector<uint64_t> shownVersions_;
+    Color shownClear_;
+    int shownW_ = 0, shownH_ = 0;
+    bool showing_ = false;
 };
 
 } // namespace tess
