@@ -12,15 +12,9 @@
 #include "platform/backend/CopySampling.h"
 
 namespace tess {
-namespace {
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-SDL_Color ColourOf(const DrawItem& item) {
-    return {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-            Channel(item.color.a)};
 }
 
 SDL_Rect ClipOf(const DrawItem& item) {
@@ -29,6 +23,13 @@ SDL_Rect ClipOf(const DrawItem& item) {
     const int x1 = static_cast<int>(std::lround(item.clipRect.xMax()));
     const int y1 = static_cast<int>(std::lround(item.clipRect.yMax()));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+namespace {
+
+SDL_Color ColourOf(const DrawItem& item) {
+    return {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+            Channel(item.color.a)};
 }
 
 bool SameClip(const DrawItem& a, const DrawItem& b) {

@@ -15,6 +15,9 @@ namespace tess {
 
 // Whether two items draw the same pixels from the same texture (its contents aside).
 bool SameDrawItem(const DrawItem& a, const DrawItem& b);
+// A colour channel as a byte, and an item's clip as whole pixels: every drawer rounds them alike.
+Uint8 Channel(float v);
+SDL_Rect ClipOf(const DrawItem& item);
 
 // Draws a DrawList through an SDL renderer, the same calls for the window and off screen. It
 // hands SDL a copy of a texture only where SDL draws it: every texture on a GPU, and on the

@@ -150,19 +150,6 @@ unsigned Compile(GLenum kind, const char* source, std::string& error) {
     return shader;
 }
 
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// The clip as whole pixels, as the other drawers set it.
-SDL_Rect ClipOf(const DrawItem& item) {
-    const int x0 = static_cast<int>(std::lround(item.clipRect.xMin()));
-    const int y0 = static_cast<int>(std::lround(item.clipRect.yMin()));
-    const int x1 = static_cast<int>(std::lround(item.clipRect.xMax()));
-    const int y1 = static_cast<int>(std::lround(item.clipRect.yMax()));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 float Length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
